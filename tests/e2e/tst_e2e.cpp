@@ -417,7 +417,8 @@ private slots:
                  (QStringList{VoucherSaved, VoucherSaved,
                               QStringLiteral("Archivo : ") +
                                   m_importFolder.filePath(QStringLiteral("0947") + Declarante + Periodo) +
-                                  QStringLiteral(".TXT transferido"),
+                                  QStringLiteral(
+                                      ".TXT transferido\nLíneas leídas: 1   Transferidas: 1   Rechazadas: 0"),
                               SinInconsistencias, Grabada}));
 
         const QVariantList key{Declarante, Periodo};
@@ -543,7 +544,8 @@ private slots:
         QCOMPARE(messages().texts().mid(1),
                  (QStringList{QStringLiteral("Archivo : ") +
                                   m_importFolder.filePath(QStringLiteral("0947") + Declarante + Periodo) +
-                                  QStringLiteral(".TXT transferido"),
+                                  QStringLiteral(
+                                      ".TXT transferido\nLíneas leídas: 1   Transferidas: 1   Rechazadas: 0"),
                               SinInconsistencias, Grabada}));
         QCOMPARE(send(), QStringLiteral("Enviada: control 10000002, correl 002"));
 
