@@ -5,6 +5,7 @@
 #include "inifile.h"
 #include "integrity.h"
 #include "lookups.h"
+#include "sendregister.h"
 #include "tabledefs.h"
 
 #include <QDir>
@@ -120,6 +121,8 @@ void createHostTables(HostDatabase& db)
     for (const TableDef& table : hostTables())
         if (!db.hasTable(table.name))
             createTable(db, table);
+    if (!db.hasTable(sendingsTable().name))
+        createTable(db, sendingsTable());
 }
 
 void seedHostData(HostDatabase& db)

@@ -146,6 +146,7 @@ private:
     Frm947Hooks m_hooks;
 
     bool m_modificado = false;
+    bool m_grabada = false; ///< stored when opened, or saved by this window since
     bool m_cargando = false;
     bool m_inTabRules = false;
     bool m_refreshing = false;
