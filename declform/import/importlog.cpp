@@ -96,6 +96,12 @@ std::optional<QString> ImportLog::descError(const QString& code)
     return *it;
 }
 
+QString ImportLog::messageText(const QString& code)
+{
+    const std::optional<QString> text = descError(code);
+    return text ? importErrorText(code, *text) : OtherError;
+}
+
 QString ImportLog::errorLine(const QString& key, const QString& code)
 {
     const std::optional<QString> text = descError(code);

@@ -24,6 +24,8 @@ public:
     bool GraboLog(const QByteArray& rawLine, const QString& key, const QString& code);
     /// The error file's line for a refused line.
     QString errorLine(const QString& key, const QString& code);
+    /// The message that line gives the code: its text, or the fallback for a code ERROR lacks.
+    QString messageText(const QString& code);
     /// Closes both files; false (with failure()) when the last writes did not reach the disk.
     bool close();
 

@@ -125,6 +125,7 @@ void ImportRun::load(ImportKind kind, bool utf8, ImportResult& result, const Imp
     DetailWriter writer(m_db, kind, m_request.tasaPercepcion);
     ImportProgress at;
     at.size = reader.size();
+    qint64 lineNumber = 0;
     try {
         while (!reader.atEnd()) {
             at.position = reader.position();
@@ -133,6 +134,7 @@ void ImportRun::load(ImportKind kind, bool utf8, ImportResult& result, const Imp
                 break;
             }
             reader.next();
+            ++lineNumber;
             const QString line = decodeLine(reader.bytes(), encoding);
             const LineCheck check = validator.checkLine(line, kind);
             if (check.accepted) {
@@ -148,6 +150,9 @@ void ImportRun::load(ImportKind kind, bool utf8, ImportResult& result, const Imp
                 result.status = ImportStatus::LogFailed;
                 break;
             }
+            if (m_refusals)
+                m_refusals({lineNumber, check.accepted ? 0 : check.refusedField, validator.errorCode(),
+                            log.messageText(validator.errorCode()), line});
         }
         writer.finish();
     } catch (const DbError& e) {

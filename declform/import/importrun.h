@@ -28,6 +28,16 @@ struct ImportProgress {
 /// Answers false to stop the run before the next line.
 using ImportProgressCallback = std::function<bool(const ImportProgress&)>;
 
+/// One refused line, as a program that lists the refusals for correction needs it.
+struct ImportRefusal {
+    qint64 lineNumber = 0; ///< 1-based line of the file
+    int field = 0;         ///< 1-based field that refused it; 0 when the line as a whole was refused
+    QString code;          ///< the four-digit refusal code
+    QString text;          ///< the message the error file gives the code
+    QString line;          ///< the line's text as read
+};
+using ImportRefusalSink = std::function<void(const ImportRefusal&)>;
+
 enum class ImportStatus {
     Finished,             ///< every line was read
     Cancelled,            ///< stopped between lines on request
@@ -61,6 +71,9 @@ public:
     /// Imports cash sales, whose payment voucher is the perception receipt.
     ImportResult Transferencia_VC(const ImportProgressCallback& progress = {});
 
+    /// Is told of every refused line once it has been logged.
+    void setRefusalSink(ImportRefusalSink sink) { m_refusals = std::move(sink); }
+
 private:
     ImportResult transfer(ImportKind kind, const ImportProgressCallback& progress);
     void load(ImportKind kind, bool utf8, ImportResult& result, const ImportProgressCallback& progress);
@@ -68,6 +81,7 @@ private:
     HostDatabase& m_db;
     const HostUtilities& m_host;
     ImportRequest m_request;
+    ImportRefusalSink m_refusals;
 };
 
 /// Outcome of reading a whole file for its shape, before anything is loaded.
