@@ -4,6 +4,8 @@
 #include "period.h"
 #include "submissionargs.h"
 
+#include <QFileInfo>
+
 namespace {
 bool allDigits(const QString& text)
 {
@@ -72,7 +74,11 @@ ImportArgs ImportArgs::parse(const QStringList& arguments)
         throw CommandLineError(PeriodoNoValido + QStringLiteral(" Se espera MMAAAA: ") + positional[1]);
     args.periodoTexto = periodo.left(2) + QLatin1Char('/') + periodo.mid(2);
     args.periodo = periodKey(args.periodoTexto);
-    args.files = positional.mid(2);
+    // Paths are the caller's: the configuration makes the integrator folder the current one.
+    for (const QString& file : positional.mid(2))
+        args.files.append(QFileInfo(file).absoluteFilePath());
+    if (!args.rechazos.isEmpty())
+        args.rechazos = QFileInfo(args.rechazos).absoluteFilePath();
     return args;
 }
 

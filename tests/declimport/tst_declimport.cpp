@@ -377,9 +377,12 @@ private slots:
 
         // The saved voucher again, and a new one: the first is refused against the saved detail.
         const QString second = kova.write(fileName(Declarante, Key), {Uno, Dos});
-        const QString csv = kova.importFolder() + QStringLiteral("/rechazos.csv");
-        const ChildRun run = kova.declimport(
-            {QStringLiteral("--validar"), QStringLiteral("--rechazos"), csv, Declarante, Periodo, second});
+        // A relative path is the caller's, not the integrator folder's.
+        ProgramRunner declimport(QStringLiteral("declimport"), QStringLiteral("2014-06-15T10:30:00"));
+        const ChildRun run =
+            declimport.run(kova.iniFolder(), {QStringLiteral("--validar"), QStringLiteral("--rechazos"),
+                                              QStringLiteral("rechazos.csv"), Declarante, Periodo, second});
+        QCOMPARE(declimport.leftInWorkFolder(), QStringList{QStringLiteral("rechazos.csv")});
         QVERIFY2(run.mismatch(1, {}).isEmpty(), qPrintable(run.mismatch(1, {})));
         QVERIFY2(
             run.output.endsWith(QStringLiteral("Total: 2 leídas, 1 cargadas, 1 rechazadas. Solo validación: "
@@ -389,7 +392,8 @@ private slots:
         QCOMPARE(fileLines(kova.root() + QStringLiteral("RPT/") +
                            fileName(Declarante, Key).replace(QStringLiteral(".TXT"), QStringLiteral(".Log"))),
                  QStringList{Uno});
-        QVERIFY(QString::fromUtf8(fileBytes(csv)).contains(QStringLiteral(",1,,0228,")));
+        QVERIFY(QString::fromUtf8(fileBytes(declimport.workFolder() + QStringLiteral("/rechazos.csv")))
+                    .contains(QStringLiteral(",1,,0228,")));
     }
 
     void userTypeAndSentDeclarations()
