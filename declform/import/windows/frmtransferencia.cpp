@@ -3,6 +3,7 @@
 #include "appcontext.h"
 #include "dberror.h"
 #include "errorreport.h"
+#include "helpcontext.h"
 #include "hostdatabase.h"
 #include "hostutilities.h"
 #include "importmessages.h"
@@ -38,6 +39,7 @@ constexpr int ProgressSteps = 1000;
 frmTransferencia::frmTransferencia(AppContext& context, QWidget* parent) : QDialog(parent), m_ctx(context)
 {
     setObjectName(QStringLiteral("frmTransferencia"));
+    setProperty(HelpContextProperty, helpcontext::Importacion);
     setWindowTitle(importtext::Caption);
 
     auto* frame3 = new QGroupBox(this);
