@@ -3,6 +3,7 @@
 #include "appcontext.h"
 #include "dberror.h"
 #include "errorreport.h"
+#include "helpcontext.h"
 #include "hostdatabase.h"
 #include "hostutilities.h"
 #include "importmessages.h"
@@ -50,6 +51,7 @@ const QString SettingsApplication = QStringLiteral("declform");
 frmTransferencia::frmTransferencia(AppContext& context, QWidget* parent) : QDialog(parent), m_ctx(context)
 {
     setObjectName(QStringLiteral("frmTransferencia"));
+    setProperty(HelpContextProperty, helpcontext::Importacion);
     setWindowTitle(importtext::Caption);
 
     auto* frame3 = new QGroupBox(this);
