@@ -42,7 +42,8 @@ constexpr double MinZoom = 0.25;
 constexpr double MaxZoom = 4.0;
 constexpr int SheetMargin = 16; // grey backdrop around the sheet, in pixels
 
-const QString PdfFolderKey = QStringLiteral("preview/pdfFolder");
+// Per integrator user, as the import window remembers its folder.
+const QString PdfFolderKey = QStringLiteral("pdf/%1/carpeta");
 } // namespace
 
 frmPreview::frmPreview(AppContext& ctx, const QString& sRut, const std::optional<PageRange>& range,
@@ -333,7 +334,8 @@ void frmPreview::guardarPdf()
     dialog.setDefaultSuffix(QStringLiteral("pdf"));
     // The folder used last, else the user's documents (or home, where there is no such folder).
     const std::unique_ptr<QSettings> settings = userSettings();
-    QString folder = settings->value(PdfFolderKey).toString();
+    const QString key = PdfFolderKey.arg(m_ctx.session.usuarioSistema.trimmed().toUpper());
+    QString folder = settings->value(key).toString();
     if (folder.isEmpty() || !QDir(folder).exists())
         folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (!QDir(folder).exists())
@@ -345,5 +347,5 @@ void frmPreview::guardarPdf()
         return;
     const QString pdf = dialog.selectedFiles().constFirst();
     if (saveReportPdf(m_ctx, pdf, m_markup, m_range))
-        settings->setValue(PdfFolderKey, QFileInfo(pdf).absolutePath());
+        settings->setValue(key, QFileInfo(pdf).absolutePath());
 }
