@@ -4,6 +4,7 @@
 #include "hostdatabase.h"
 #include "integrity.h"
 #include "rowwriter.h"
+#include "savecheck.h"
 #include "vbformat.h"
 #include "workingtables.h"
 
@@ -220,6 +221,13 @@ SaveResult GrabaDeclaracion(HostDatabase& db, const DeclarationForm& form, const
     result.pagoIncompleto = !inconsistencias(form.amounts, form.payment).isEmpty();
 
     Transaction transaction(db, Transaction::Immediate);
+    std::optional<QString> refused = casillasNoGrabables(form.amounts);
+    if (!refused)
+        refused = detalleNoGrabable(db);
+    if (refused) {
+        result.rechazo = *refused;
+        return result;
+    }
     grabaCabecera(db, form, result.pagoIncompleto, today);
     grabaCasillas(db, form);
     grabaDetalle(db, form);

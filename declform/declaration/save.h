@@ -30,12 +30,14 @@ struct DeclarationForm {
 
 struct SaveResult {
     bool pagoIncompleto = false; ///< stored with estado 9
+    QString rechazo;             ///< why nothing was stored; empty when the declaration was saved
 };
 
 /// Saves a pending declaration in one transaction: the header (CAB), its boxes (DET) and the
 /// detail of the working tables in the module tables, replacing what was stored for the
-/// declarant, period and form. A failure throws DbError and leaves the stored declaration as
-/// it was.
+/// declarant, period and form. Boxes or detail that could not pass the consistency check are
+/// refused with the reason and nothing is written. A failure throws DbError and leaves the
+/// stored declaration as it was.
 SaveResult GrabaDeclaracion(HostDatabase& db, const DeclarationForm& form, const QDate& today);
 
 /// Box 722: the checksum of the parameter tables the form names in PARAM 981, each table number

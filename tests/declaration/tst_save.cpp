@@ -188,6 +188,43 @@ private slots:
         QCOMPARE(stored(db), before);
     }
 
+    void nothingIsStoredThatTheConsistencyCheckRefuses_data()
+    {
+        QTest::addColumn<int>("box");
+        QTest::addColumn<QString>("boxText");
+        QTest::addColumn<QString>("detailChange");
+        const auto row = [](const char* name, int box, const char* text, const char* change) {
+            QTest::newRow(name) << box << QString::fromLatin1(text) << QString::fromLatin1(change);
+        };
+        row("amount to pay not a number", 410, "-12.5x", "");
+        row("interest below zero", 404, "(5000)", "");
+        row("receipt amount not a number", 0, "", "UPDATE TMPF947PDET SET mto_base_p = '12abc'");
+        row("receipt date not a date", 0, "", "UPDATE TMPF947PDET SET fec_emision_cp = '2014-02-30'");
+        row("voucher series with a symbol", 0, "", "UPDATE TMPF947PDETCP SET num_serie_detcp = 'A-1.'");
+        row("voucher number with a letter", 0, "", "UPDATE TMPF947PDETCP SET num_detcp = '12x'");
+        row("voucher without its receipt", 0, "", "DELETE FROM TMPF947PDET WHERE tip_cp = ''");
+        row("receipt without vouchers", 0, "", "DELETE FROM TMPF947PDETCP");
+    }
+    void nothingIsStoredThatTheConsistencyCheckRefuses()
+    {
+        QFETCH(int, box);
+        QFETCH(QString, boxText);
+        QFETCH(QString, detailChange);
+        SaveFixture f;
+        HostDatabase& db = f.host.db();
+        QVERIFY(GrabaDeclaracion(db, sampleForm(), Clock::today()).rechazo.isEmpty());
+        const QStringList before = stored(db);
+
+        DeclarationForm changed = sampleForm();
+        if (box != 0)
+            changed.amounts[box] = boxText;
+        if (!detailChange.isEmpty())
+            db.execute(detailChange);
+        const SaveResult result = GrabaDeclaracion(db, changed, Clock::today());
+        QVERIFY(!result.rechazo.isEmpty());
+        QCOMPARE(stored(db), before);
+    }
+
     void loadsAPendingDeclarationIntoTheWorkingTables()
     {
         SaveFixture f;

@@ -2,6 +2,7 @@
 
 #include "boxes.h"
 #include "entryedit.h"
+#include "entryguard.h"
 #include "formadepagokova.h"
 #include "hostutilities.h"
 #include "maskedfield.h"
@@ -33,8 +34,10 @@ template <typename W> W* named(W* widget, const QString& name)
 QPushButton* button(const QString& caption, const QString& name, QWidget* parent)
 {
     auto* b = named(new QPushButton(caption, parent), name);
-    // Enter moves between fields; it never presses a button of this window.
+    // Enter in a field moves to the next one and never presses a button; Enter on a button
+    // presses it.
     b->setAutoDefault(false);
+    pressOnEnter(b);
     return b;
 }
 
@@ -117,6 +120,7 @@ QWidget* Frm947::buildIdentificacion()
     m_digitosOrden->setMaximumWidth(40);
     for (EntryEdit* field : {m_numOrden, m_digitosOrden}) {
         field->setKeyFilter([this](int code) { return m_ctx.host.FiltraNumero(code, 0); });
+        field->setTextRule(&EntryEdit::onlyDigits);
         connect(field, &QLineEdit::textChanged, this, [this] { m_modificado = true; });
     }
     auto* orden = new QHBoxLayout(m_frameOrden);
@@ -139,7 +143,7 @@ QWidget* Frm947::buildIdentificacion()
     m_mkePeriodo->setKeyFilter(&EntryEdit::digitsOnly);
     m_mkePeriodo->setMaximumWidth(90);
     legible(*m_mkePeriodo);
-    connect(m_mkePeriodo, &EntryEdit::typed, this, [this] { m_modificado = true; });
+    connect(m_mkePeriodo, &EntryEdit::edited, this, [this] { m_modificado = true; });
     connect(m_mkePeriodo, &EntryEdit::left, this, [this] { guarded([&] { revisaPeriodo(); }); });
     m_lblControl = named(new QLabel(QStringLiteral("Nro. Control :"), basicos), QStringLiteral("LblControl"));
     m_txtControl = readOnlyField(QStringLiteral("TxtControl"), basicos);
@@ -259,6 +263,7 @@ EntryEdit* Frm947::boxField(int box)
     auto* field = named(new EntryEdit, QStringLiteral("TxtValor_%1").arg(box));
     field->setAlignment(Qt::AlignRight);
     field->setKeyFilter(&EntryEdit::digitsOnly);
+    field->setTextRule(boxTextAccepted);
     field->setMinimumWidth(140);
     if (CasillasEditables.contains(box)) {
         field->setMaxLength(largoAlSalir(box));
@@ -267,7 +272,7 @@ EntryEdit* Frm947::boxField(int box)
         grey(*field);
     }
     connect(field, &QLineEdit::textChanged, this, [this, box] { onBoxChanged(box); });
-    connect(field, &EntryEdit::typed, this, [this] { m_modificado = true; });
+    connect(field, &EntryEdit::edited, this, [this] { m_modificado = true; });
     connect(field, &EntryEdit::entered, this, [this, box] { onBoxEntered(box); });
     connect(field, &EntryEdit::left, this, [this, box] { onBoxLeft(box); });
     m_boxes.insert(box, field);
