@@ -244,7 +244,16 @@ private slots:
                    {QStringLiteral("fec_emision_cp"), QDate(2014, 8, 6)},
                    {QStringLiteral("mto_base_p"), QStringLiteral("50.00")},
                    {QStringLiteral("mto_imp_p"), QStringLiteral("1.00")}});
-        GrabaDeclaracion(db, sampleForm(), Clock::today());
+        insertRow(db, QStringLiteral("TMPF947PDETCP"),
+                  {{QStringLiteral("num_doc_per"), QStringLiteral("10777888991")},
+                   {QStringLiteral("num_serie_cp"), QStringLiteral("0001")},
+                   {QStringLiteral("num_cp"), QStringLiteral("00000124")},
+                   {QStringLiteral("tip_doc_detcp"), QStringLiteral("01")},
+                   {QStringLiteral("num_serie_detcp"), QStringLiteral("F001")},
+                   {QStringLiteral("num_detcp"), QStringLiteral("200")},
+                   {QStringLiteral("fec_emis_detcp"), QDate(2014, 8, 6)},
+                   {QStringLiteral("mto_detcp"), QStringLiteral("50.00")}});
+        QVERIFY(GrabaDeclaracion(db, sampleForm(), Clock::today()).rechazo.isEmpty());
         for (const char* table : {"TMPF947PCAB", "TMPF947PDET", "TMPF947PDETCP"})
             db.execute(QStringLiteral("DELETE FROM ") + QLatin1String(table));
 
@@ -262,7 +271,7 @@ private slots:
             (QStringList{QStringLiteral("10456789012|4567|01|2014-08-10|0.02"),
                          QStringLiteral("10777888991|00000124||2014-08-06|<null>"),
                          QStringLiteral("20512345678|00000123||2014-08-05|<null>")}));
-        QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM TMPF947PDETCP")).toInt(), 2);
+        QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM TMPF947PDETCP")).toInt(), 3);
         const DetailTotals totals = totalesAlAbrir(db);
         QCOMPARE(totals.base, QStringLiteral("1,650"));
         QCOMPARE(totals.percepcion, QStringLiteral("33"));
