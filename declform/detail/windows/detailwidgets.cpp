@@ -31,9 +31,9 @@ void guardDocumentFields(QLineEdit* series, QLineEdit* number, QLineEdit* date, 
     seriesRules.keyFilter = [series, filters, seriesLetters](int key) {
         return seriesKey(key, series->text(), seriesLetters(), *filters);
     };
-    seriesRules.accepts = [seriesLetters](const QString& text) {
-        return seriesTextAccepted(text, seriesLetters());
-    };
+    // The text rule holds for every type (Qt also asks it while the window closes); which types
+    // take digits only is the key filter's and the save check's to say.
+    seriesRules.accepts = [](const QString& text) { return seriesTextAccepted(text, true); };
     seriesRules.enterMovesOn = [series] { return !series->text().trimmed().isEmpty(); };
     seriesRules.changed = hooks.typed;
     seriesRules.left = [series, filters, kind] {
