@@ -24,7 +24,7 @@ CheckFiles checkFiles(const Session& session, const SubmissionArgs& args)
 {
     const QString base = session.rutaSistema + QStringLiteral("TMP/") +
                          Format(args.documentType, QStringLiteral("00")) + args.documentNumber + args.form +
-                         args.period + args.tag;
+                         args.period + args.tag + args.controlNumber;
     return {base + QStringLiteral(".ERR"), base + QStringLiteral(".TXT")};
 }
 

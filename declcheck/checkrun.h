@@ -15,7 +15,8 @@ inline const QString InconsistentTitle = QStringLiteral("Error en la informació
 inline const QString MarkerLine = QStringLiteral("0947") + QStringLiteral(" ERROR");
 
 /// Where declcheck leaves its files: in the integrator's TMP folder, named from the document
-/// type, document number, form, period and tag, with ".ERR" (the error report) and ".TXT"
+/// type, document number, form, period, tag and the sending's control number (so two sendings
+/// of one declaration never write the same file), with ".ERR" (the error report) and ".TXT"
 /// (the marker that tells the integrator not to send).
 struct CheckFiles {
     QString report;

@@ -12,6 +12,7 @@
 #include "textfile.h"
 
 #include <QDir>
+#include <QFile>
 
 namespace {
 
@@ -49,13 +50,19 @@ SummaryOutcome runSubmissionSummary(const Session& session, HostDatabase& db, co
         const QString fileName = RegistraSpool(db, reportcode::Summary, args.documentType,
                                                args.documentNumber, session.usuarioSistema);
         files.report = reportFilePath(session, fileName);
-        ReportWriter writer(files.report);
-        const BoundQuery header = declarationHeaderQuery(args);
-        appendTextLine(files.trace, traceLine(header));
-        data = readSummaryData(db, args, header);
-        if (data)
-            writeSummaryReport(writer, *data, args.controlNumber, Clock::now());
-        writer.close();
+        try {
+            ReportWriter writer(files.report);
+            const BoundQuery header = declarationHeaderQuery(args);
+            appendTextLine(files.trace, traceLine(header));
+            data = readSummaryData(db, args, header);
+            if (data)
+                writeSummaryReport(writer, *data, args.controlNumber, Clock::now());
+            writer.close();
+        } catch (...) {
+            // The row goes with the transaction; its half-written file must go too.
+            QFile::remove(files.report);
+            throw;
+        }
         transaction.commit();
     }
     outcome.declarationFound = data.has_value();

@@ -1,9 +1,11 @@
 #include "integrator.h"
 
 #include "configuration.h"
+#include "importlog.h"
 #include "inifile.h"
 #include "integrity.h"
 #include "lookups.h"
+#include "sendregister.h"
 #include "tabledefs.h"
 
 #include <QDir>
@@ -46,6 +48,7 @@ struct ErrorText {
     const char* text;
 };
 
+// The platform's own texts; the import's refusal codes follow with the texts the import gives them.
 const ErrorText errors[] = {
     {"0151", "La declaración ha sido grabada satisfactoriamente."},
     {"0152", "La declaración ha sido grabada, pero los datos de la forma de pago están incompletos."},
@@ -118,6 +121,8 @@ void createHostTables(HostDatabase& db)
     for (const TableDef& table : hostTables())
         if (!db.hasTable(table.name))
             createTable(db, table);
+    if (!db.hasTable(sendingsTable().name))
+        createTable(db, sendingsTable());
 }
 
 void seedHostData(HostDatabase& db)
@@ -149,10 +154,21 @@ void seedHostData(HostDatabase& db)
     insertParam(db, QStringLiteral("044"), QStringLiteral("6"), DefaultRucParam);
     insertParam(db, QStringLiteral("044"), QStringLiteral("7"),
                 documentTypeRow(QStringLiteral("PASAPORTE"), QStringLiteral("PASAPORTE"), 12, false, false));
+    addErrorTexts(db);
+    transaction.commit();
+}
+
+void addErrorTexts(HostDatabase& db)
+{
+    QList<std::pair<QString, QString>> texts;
     for (const ErrorText& e : errors)
-        insertRow(db, QStringLiteral("ERROR"),
-                  {{QStringLiteral("CodError"), QLatin1String(e.code)},
-                   {QStringLiteral("DescError"), QString::fromUtf8(e.text)}});
+        texts.append({QLatin1String(e.code), QString::fromUtf8(e.text)});
+    texts += importCodeTexts();
+    Transaction transaction(db);
+    for (const auto& [code, text] : texts)
+        if (!db.exists(QStringLiteral("SELECT CodError FROM ERROR WHERE CodError = ?"), {code}))
+            insertRow(db, QStringLiteral("ERROR"),
+                      {{QStringLiteral("CodError"), code}, {QStringLiteral("DescError"), text}});
     transaction.commit();
 }
 
@@ -191,6 +207,8 @@ InitResult initIntegrator(const QString& folderArg, const QString& iniFolder)
     createHostTables(*db);
     if (fresh)
         seedHostData(*db);
+    else
+        addErrorTexts(*db);
     return result;
 }
 

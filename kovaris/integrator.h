@@ -35,6 +35,10 @@ void createHostTables(HostDatabase& db);
 /// The rows of a fresh platform: declarants, users, banks, document types, error texts.
 void seedHostData(HostDatabase& db);
 
+/// Adds to ERROR every error code the module shows that it lacks, with its text; rows already
+/// there are left as they are.
+void addErrorTexts(HostDatabase& db);
+
 /// Declarants of the seed data: a valid RUC each; the last one belongs to another user.
 QStringList seedDeclarants();
 inline const QString OtherUser = QStringLiteral("CONTADOR");

@@ -21,7 +21,6 @@ ProgramRun runProgram(const QString& name, const QStringList& arguments)
         return run;
     }
     QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(path, arguments);
     if (!process.waitForStarted()) {
         run.output = process.errorString();
@@ -37,7 +36,10 @@ ProgramRun runProgram(const QString& name, const QStringList& arguments)
     } else {
         process.waitForFinished(-1);
     }
-    run.output = QString::fromLocal8Bit(process.readAll()).trimmed();
+    run.errors = QString::fromLocal8Bit(process.readAllStandardError()).trimmed();
+    run.output = QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
+    if (!run.errors.isEmpty())
+        run.output += (run.output.isEmpty() ? QString() : QStringLiteral("\n")) + run.errors;
     run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     return run;
 }

@@ -8,6 +8,7 @@ struct ProgramRun {
     bool started = false;
     int exitCode = -1;
     QString output; ///< what it wrote to stdout and stderr, or why it could not start
+    QString errors; ///< what it wrote to stderr alone
 };
 
 /// Path of a program built beside kovaris.

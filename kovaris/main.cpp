@@ -1,3 +1,4 @@
+#include "application.h"
 #include "configuration.h"
 #include "hostutilities.h"
 #include "integrator.h"
@@ -125,6 +126,7 @@ int main(int argc, char** argv)
     }
 
     QApplication app(argc, argv);
+    installSpanishTranslations(app);
     QtMessages messages;
     KovarisWindow window(messages);
     window.show();

@@ -18,6 +18,9 @@ struct SavedDeclaration {
     QString nombre;
     QString periodo; ///< YYYYMM
     QString rectifica;
+    int estado = 0; ///< 0 saved complete, 9 saved with the payment data incomplete
+
+    bool pagoIncompleto() const { return estado == 9; }
 };
 /// The saved declarations of form 0947 the session's user may see (a user of type "0" sees
 /// them all, any other type only his declarants'), by RUC and period.

@@ -24,17 +24,29 @@ inline const QString SubmissionTag = QStringLiteral("E");
 bool isSaved(HostDatabase& db, const Declaration& declaration);
 QString notSavedText(const Declaration& declaration);
 
-/// A new 8-digit control number, one more than the largest one already sent.
-QString nextControlNumber(HostDatabase& db);
 /// The next 3-character sending number of a declaration.
 QString nextCorrel(HostDatabase& db, const Declaration& declaration);
 
+/// A digest of every stored row of the saved declaration (CAB, DET and the module tables),
+/// read in one transaction. Two stamps are equal only when the rows are. Throws DbError.
+QByteArray declarationStamp(HostDatabase& db, const Declaration& declaration);
+
+inline const QString ChangedWhileSendingText =
+    QStringLiteral("La declaración fue grabada de nuevo mientras se enviaba, por lo que no se envió; "
+                   "vuelva a enviarla.");
+inline const QString AbandonedText =
+    QStringLiteral("El envío fue dado por terminado por otro programa y la declaración no se envió; "
+                   "vuelva a enviarla.");
+
 /// Moves a saved declaration into the history tables, in one transaction: HCAB and HDET from
-/// CAB and DET, HF947P* from F947P*, each row with its integrity code, then removes the saved
-/// rows so a rectifying declaration of the same period can be entered. Answers the correl.
-/// Throws DbError; throws SendError when the declaration is not saved.
+/// CAB and DET, HF947P* from F947P*, copied set-wise, each row with its integrity code; then
+/// removes the saved rows so a rectifying declaration of the same period can be entered, and
+/// marks the sending `control` (reserved in ENVIOS) as sent. Nothing is moved unless the
+/// declaration still has the `stamp` taken before it was checked. Answers the correl.
+/// Throws DbError; throws SendError when the declaration is not saved, has changed or the
+/// reservation is no longer running.
 QString moveToHistory(HostDatabase& db, const Declaration& declaration, const QString& control,
-                      const QDate& sent);
+                      const QDate& sent, const QByteArray& stamp);
 
 class SendError : public std::runtime_error {
 public:

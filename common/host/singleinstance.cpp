@@ -40,3 +40,10 @@ SingleInstance::SingleInstance(const QString& programName) : m_lock(singleInstan
     m_lock.setStaleLockTime(0);
     m_first = m_lock.tryLock(0);
 }
+
+SingleInstance::SingleInstance(const QString& folder, const QString& name)
+    : m_lock(QDir(folder).filePath(name + QStringLiteral(".lock")))
+{
+    m_lock.setStaleLockTime(0);
+    m_first = m_lock.tryLock(0);
+}

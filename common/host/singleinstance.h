@@ -13,6 +13,9 @@ QString singleInstanceLockPath(const QString& programName);
 class SingleInstance {
 public:
     explicit SingleInstance(const QString& programName);
+    /// The same for a lock of any user who reaches `folder` (a shared folder): the file
+    /// `name`.lock there.
+    SingleInstance(const QString& folder, const QString& name);
     /// True when this is the only running copy (the lock was taken).
     bool isFirst() const { return m_first; }
 

@@ -33,8 +33,10 @@ int ReportWriter::pageLimit() const
     return 85;
 }
 
-void ReportWriter::write(const QString& line)
+void ReportWriter::write(const QString& text)
 {
+    // A line break in a text taken from the database would start a command of its own.
+    const QString line = blankControls(text);
     const QByteArray bytes = toCp1252(line.trimmed().isEmpty() ? QStringLiteral(" ") : line) + "\r\n";
     if (m_file.write(bytes) != bytes.size())
         throw ReportError(QStringLiteral("No se puede escribir el archivo del reporte ") + m_file.fileName() +

@@ -104,3 +104,14 @@ QString decodeTextFile(const QByteArray& bytes)
     const QByteArray bom("\xEF\xBB\xBF");
     return QString::fromUtf8(bytes.startsWith(bom) ? bytes.mid(bom.size()) : bytes);
 }
+
+QString blankControls(QString text)
+{
+    for (QChar& c : text) {
+        const QChar::Category category = c.category();
+        if (category == QChar::Other_Control || category == QChar::Separator_Line ||
+            category == QChar::Separator_Paragraph)
+            c = QLatin1Char(' ');
+    }
+    return text;
+}

@@ -17,3 +17,6 @@ bool fitsCp1252(const QString& text);
 /// Decodes a text file's bytes: UTF-8 (a byte-order mark is dropped) when they are valid
 /// UTF-8, otherwise Windows-1252.
 QString decodeTextFile(const QByteArray& bytes);
+/// The text with every control character (line breaks, tabs, C0 and C1 codes) and every line or
+/// paragraph separator turned into a blank, for a text written inside one line of a file.
+QString blankControls(QString text);

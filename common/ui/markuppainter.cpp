@@ -1,17 +1,20 @@
 #include "markuppainter.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPagedPaintDevice>
 #include <QPainter>
 
-MarkupPainter::MarkupPainter(QPainter& painter) : m_painter(painter)
+#include <algorithm>
+
+MarkupPainter::MarkupPainter(QPainter& painter, double zoom) : m_painter(painter)
 {
     m_painter.save();
     // Fonts sized in device pixels are rounded to whole pixels, which makes screen text a few
     // percent wider than printed text; sized in twips and scaled with the page they keep their
     // printed width on every device.
-    m_painter.scale(painter.device()->logicalDpiX() / TwipsPerInch,
-                    painter.device()->logicalDpiY() / TwipsPerInch);
+    m_painter.scale(zoom * painter.device()->logicalDpiX() / TwipsPerInch,
+                    zoom * painter.device()->logicalDpiY() / TwipsPerInch);
     QPen pen(Qt::black);
     pen.setWidth(LineWidth);
     pen.setCapStyle(Qt::SquareCap);
@@ -87,6 +90,63 @@ void MarkupPainter::drawPage(const MarkupPage& page)
         draw(e);
 }
 
+QPointF markupExtent(const QList<MarkupPage>& pages)
+{
+    QPointF far;
+    const auto reach = [&far](double x, double y) {
+        far.setX(std::max(far.x(), x));
+        far.setY(std::max(far.y(), y));
+    };
+    // The reports use a handful of sizes: one set of metrics each.
+    QHash<int, QFontMetricsF> metricsBySize;
+    const auto metrics = [&metricsBySize](bool bold, int size) -> const QFontMetricsF& {
+        const int key = size * 2 + (bold ? 1 : 0);
+        auto it = metricsBySize.find(key);
+        if (it == metricsBySize.end())
+            it = metricsBySize.insert(key, QFontMetricsF(MarkupPainter::reportFont(bold, size)));
+        return *it;
+    };
+    for (const MarkupPage& page : pages)
+        for (const MarkupElement& e : page) {
+            switch (e.kind) {
+            case MarkupElement::Kind::Text: {
+                qsizetype inked = e.text.size();
+                while (inked > 0 && e.text.at(inked - 1).isSpace())
+                    --inked;
+                if (inked > 0) {
+                    const QFontMetricsF& m = metrics(e.bold, e.size);
+                    reach(e.x + m.horizontalAdvance(e.text.left(inked)), e.y + m.height());
+                }
+                break;
+            }
+            case MarkupElement::Kind::VerticalText:
+                if (!e.text.isEmpty()) {
+                    const QFontMetricsF& m = metrics(e.bold, e.size);
+                    reach(e.x + m.maxWidth(),
+                          e.y + MarkupPainter::VerticalPitch * (e.text.size() - 1) + m.height());
+                }
+                break;
+            case MarkupElement::Kind::Box:
+                reach(std::max(e.x, e.x2) + MarkupPainter::LineWidth,
+                      std::max(e.y, e.y2) + MarkupPainter::LineWidth);
+                break;
+            case MarkupElement::Kind::PageBreak:
+                break;
+            }
+        }
+    return far;
+}
+
+double fitScale(const QPointF& extent, const QSizeF& available)
+{
+    double scale = 1.0;
+    if (extent.x() > available.width())
+        scale = std::min(scale, available.width() / extent.x());
+    if (extent.y() > available.height())
+        scale = std::min(scale, available.height() / extent.y());
+    return scale;
+}
+
 QColor markupColor(quint32 number)
 {
     if (number & 0x80000000u)
@@ -99,11 +159,14 @@ bool printMarkupPages(QPagedPaintDevice& device, const QList<MarkupPage>& pages,
     if (pages.isEmpty())
         return true;
     device.setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    const QSizeF printable =
+        device.pageLayout().paintRectPoints().size() * double(MarkupPainter::TwipsPerPoint);
+    const double scale = fitScale(markupExtent(pages), printable);
     QPainter painter;
     bool ok = painter.begin(&device);
     if (ok) {
         {
-            MarkupPainter markup(painter);
+            MarkupPainter markup(painter, scale);
             for (qsizetype i = 0; i < pages.size() && ok; ++i) {
                 ok = i == 0 || device.newPage();
                 if (ok)

@@ -19,8 +19,8 @@ public:
     static constexpr int VerticalPitch = 190; ///< twips between the characters of vertical text
     static constexpr int LineWidth = 15;      ///< twips: one pixel on a 96 dpi screen
 
-    /// Scales the painter to twips until destroyed.
-    explicit MarkupPainter(QPainter& painter);
+    /// Scales the painter to twips, times `zoom`, until destroyed.
+    explicit MarkupPainter(QPainter& painter, double zoom = 1.0);
     ~MarkupPainter();
     MarkupPainter(const MarkupPainter&) = delete;
     MarkupPainter& operator=(const MarkupPainter&) = delete;
@@ -46,11 +46,21 @@ private:
     QPainter& m_painter;
 };
 
+/// The corner of the drawing farthest from the page's origin, in twips: the right-most and lowest
+/// point any box or text of the pages reaches (blanks at the end of a text draw nothing).
+QPointF markupExtent(const QList<MarkupPage>& pages);
+
+/// The factor that fits a drawing reaching `extent` (twips) into `available` (twips): 1 when it
+/// fits as it is, smaller when it must shrink; a report is never enlarged.
+double fitScale(const QPointF& extent, const QSizeF& available);
+
 /// The colour of a platform colour number ("&H00BBGGRR&"); a system colour (high bit set) is the
 /// window background, which a paper page shows as white.
 QColor markupColor(quint32 number);
 
 /// Prints the pages on a printer or PDF writer, one device page each: landscape when the report
-/// asks for it, and the device back in portrait afterwards. An empty list prints nothing.
+/// asks for it, and the device back in portrait afterwards. Positions count from the corner of
+/// the device's printable area (its page layout's margins), and a report larger than that area
+/// is scaled down to fit it, so no edge is cut. An empty list prints nothing.
 /// False when the device could not be painted on.
 bool printMarkupPages(QPagedPaintDevice& device, const QList<MarkupPage>& pages, bool landscape);

@@ -220,6 +220,13 @@ SaveResult GrabaDeclaracion(HostDatabase& db, const DeclarationForm& form, const
     result.pagoIncompleto = !inconsistencias(form.amounts, form.payment).isEmpty();
 
     Transaction transaction(db, Transaction::Immediate);
+    if (form.yaGrabada &&
+        !db.exists(QStringLiteral("SELECT 1 FROM CAB WHERE tip_doc_d = 6 AND doc_id_d = ? AND periodo = ? "
+                                  "AND formulario = ?"),
+                   {form.key.ruc, form.key.periodo, form.key.formulario})) {
+        result.yaNoGrabada = true;
+        return result;
+    }
     grabaCabecera(db, form, result.pagoIncompleto, today);
     grabaCasillas(db, form);
     grabaDetalle(db, form);

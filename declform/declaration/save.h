@@ -11,6 +11,9 @@ class HostDatabase;
 
 inline const QString RucDeOcho = QStringLiteral("No puede grabar declaraciones con RUC de 8, modifique el "
                                                 "RUC de 8 a 11 en el Modulo de Registro de Declarantes.");
+inline const QString DeclaracionYaNoGrabada =
+    QStringLiteral("No se puede grabar: la declaración fue enviada o eliminada mientras estaba abierta, "
+                   "y los cambios no se grabaron.");
 /// Error codes of the closing message: saved, and saved with the payment data incomplete.
 inline constexpr int DeclaracionGrabada = 151;
 inline constexpr int DeclaracionGrabadaPagoIncompleto = 152;
@@ -26,16 +29,19 @@ struct DeclarationForm {
     QString totalBase;       ///< total amount charged as shown (box 502)
     QString totalPercepcion; ///< total perception as shown (box 503)
     QString tasaPercepcion;  ///< rate of the ordinary receipts
+    bool yaGrabada = false;  ///< it was stored when the window opened it, or the window saved it
 };
 
 struct SaveResult {
     bool pagoIncompleto = false; ///< stored with estado 9
+    bool yaNoGrabada = false;    ///< refused, nothing written: it was sent or deleted meanwhile
 };
 
 /// Saves a pending declaration in one transaction: the header (CAB), its boxes (DET) and the
 /// detail of the working tables in the module tables, replacing what was stored for the
-/// declarant, period and form. A failure throws DbError and leaves the stored declaration as
-/// it was.
+/// declarant, period and form. A declaration that was stored (form.yaGrabada) and no longer
+/// is, because it was sent or deleted meanwhile, is not brought back: nothing is written and
+/// the result says so. A failure throws DbError and leaves the stored declaration as it was.
 SaveResult GrabaDeclaracion(HostDatabase& db, const DeclarationForm& form, const QDate& today);
 
 /// Box 722: the checksum of the parameter tables the form names in PARAM 981, each table number

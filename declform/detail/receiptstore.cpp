@@ -92,10 +92,11 @@ void deleteReceiptVouchers(HostDatabase& db, const ReceiptKey& receipt)
 
 QList<VoucherRow> receiptVouchers(HostDatabase& db, const ReceiptKey& receipt)
 {
-    // Types are matched by their numeric value, as the codes were compared when typed by hand.
+    // Types are matched by their numeric value, as the codes were compared when typed by hand; the
+    // description loses the blanks that pad it in PARAM.
     QSqlQuery query =
         db.run(QStringLiteral(
-                   "SELECT substr(b.Funcion, 1, 30), a.num_serie_detcp, a.num_detcp, a.fec_emis_detcp, "
+                   "SELECT trim(substr(b.Funcion, 1, 30)), a.num_serie_detcp, a.num_detcp, a.fec_emis_detcp, "
                    "a.tip_doc_detcp, a.mto_detcp FROM TMPF947PDETCP a, PARAM b "
                    "WHERE a.num_doc_per = ? AND a.num_serie_cp = ? AND a.num_cp = ? AND b.Numero = '233' AND "
                    "CAST(b.Argumento AS INTEGER) = CAST(a.tip_doc_detcp AS INTEGER) "

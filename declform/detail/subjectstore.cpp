@@ -115,11 +115,11 @@ void discardSubjectDetail(HostDatabase& db, const QString& ruc)
 
 QList<ReceiptRow> subjectReceipts(HostDatabase& db, const QString& ruc)
 {
-    // The description of a cash sale's type comes from its PARAM 233 row.
+    // The description of a cash sale's type comes from its PARAM 233 row, without its padding.
     QSqlQuery query =
         db.run(QStringLiteral(
                    "SELECT d.num_serie_cp, d.num_cp, d.fec_emision_cp, d.mto_base_p, d.mto_imp_p, d.tip_cp, "
-                   "(SELECT substr(p.Funcion, 1, 50) FROM PARAM p WHERE p.Numero = '233' AND "
+                   "(SELECT trim(substr(p.Funcion, 1, 50)) FROM PARAM p WHERE p.Numero = '233' AND "
                    "p.Argumento = d.tip_cp AND substr(p.Funcion, 64, 1) = '1') "
                    "FROM TMPF947PDET d WHERE d.num_doc_per = ? ORDER BY d.num_serie_cp, d.num_cp, d.tip_cp"),
                {ruc});

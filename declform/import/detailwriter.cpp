@@ -7,6 +7,7 @@
 #include "vbformat.h"
 
 #include <QDate>
+#include <utility>
 
 namespace {
 constexpr int RucDocument = 6;
@@ -44,8 +45,11 @@ DetailWriter::DetailWriter(HostDatabase& db, ImportKind kind, QString tasaPercep
 
 QString DetailWriter::commit(const LineCheck& line)
 {
+    if (m_batchLines >= BatchLines)
+        finish();
     if (!m_batch)
         m_batch.emplace(m_db);
+    Transaction rows(m_db);
     const QStringList& f = line.values;
     insertSubject(f);
     QString refusal;
@@ -56,8 +60,10 @@ QString DetailWriter::commit(const LineCheck& line)
     } else if (!insertReceipt(f)) {
         refusal = QStringLiteral("0871");
     }
-    if (++m_batchLines >= BatchLines)
-        finish();
+    rows.commit();
+    ++m_batchLines;
+    if (refusal.isEmpty())
+        ++m_pending;
     return refusal;
 }
 
@@ -66,7 +72,16 @@ void DetailWriter::finish()
     if (m_batch)
         m_batch->commit();
     m_batch.reset();
+    m_stored += m_pending;
+    m_pending = 0;
     m_batchLines = 0;
+}
+
+qint64 DetailWriter::abandon()
+{
+    m_batch.reset();
+    m_batchLines = 0;
+    return std::exchange(m_pending, 0);
 }
 
 void DetailWriter::insertSubject(const QStringList& f)

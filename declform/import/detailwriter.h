@@ -13,7 +13,8 @@ struct LineCheck;
 /// Writes the accepted lines of an import into the working tables: the subject and the
 /// receipt when they are not there yet, the payment voucher always. Rows are written in
 /// batches, each one transaction, so a large file costs few commits; every batch is committed,
-/// also when the run stops early, so the rows of accepted lines stay.
+/// also when the run stops early, so the rows of accepted lines stay. A line counts as stored
+/// only once its batch has committed, and a line that fails leaves none of its rows.
 class DetailWriter {
 public:
     static constexpr int BatchLines = 2000;
@@ -29,6 +30,11 @@ public:
     QString commit(const LineCheck& line);
     /// Commits the open batch. Throws DbError.
     void finish();
+    /// Gives up a batch that could not be committed; answers how many written lines it held.
+    qint64 abandon();
+
+    /// Lines written by batches that committed.
+    qint64 stored() const { return m_stored; }
 
 private:
     void insertSubject(const QStringList& f);
@@ -41,6 +47,8 @@ private:
     QString m_tasa;
     std::optional<Transaction> m_batch;
     int m_batchLines = 0;
+    qint64 m_pending = 0; ///< lines written (not refused) in the open batch
+    qint64 m_stored = 0;
     // Subjects and receipts this run has found or written. Nothing else writes the working
     // tables while a run lasts, so they need not be looked up again.
     QSet<QString> m_subjects;

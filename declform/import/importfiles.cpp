@@ -18,6 +18,34 @@ int fieldCount(ImportKind kind)
     return kind == ImportKind::Receipts ? 14 : 10;
 }
 
+QString importFieldName(ImportKind kind, int field)
+{
+    static const char* const receipts[] = {"Registro completo",
+                                           "RUC del sujeto",
+                                           "Razón social",
+                                           "Apellido paterno",
+                                           "Apellido materno",
+                                           "Nombres",
+                                           "Serie del comprobante de percepción",
+                                           "Número del comprobante de percepción",
+                                           "Fecha de emisión del comprobante de percepción",
+                                           "Monto cobrado",
+                                           "Tipo de comprobante de pago",
+                                           "Serie del comprobante de pago",
+                                           "Número del comprobante de pago",
+                                           "Fecha de emisión del comprobante de pago",
+                                           "Importe del comprobante de pago"};
+    // In a cash sale the payment voucher is the receipt: fields 6 to 9 describe it.
+    static const char* const cashSales[] = {"Serie del comprobante de pago", "Número del comprobante de pago",
+                                            "Fecha de emisión del comprobante de pago",
+                                            "Importe del comprobante de pago"};
+    if (field < 0 || field > fieldCount(kind))
+        return QString();
+    if (kind == ImportKind::CashSales && field >= 6 && field <= 9)
+        return QString::fromUtf8(cashSales[field - 6]);
+    return QString::fromUtf8(receipts[field]);
+}
+
 QString importBaseName(const QString& formulario, const QString& ruc, const QString& periodo, ImportKind kind)
 {
     QString name = formulario + ruc.trimmed() + periodo;

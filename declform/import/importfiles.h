@@ -11,6 +11,10 @@ enum class ImportKind {
 /// Fields a line of the kind must hold.
 int fieldCount(ImportKind kind);
 
+/// The name of field `field` (1-based) of a line of the kind, as a user knows it; field 0 is
+/// the line as a whole (a line refused as a duplicate).
+QString importFieldName(ImportKind kind, int field);
+
 /// "0947" + RUC + period, then "VC" for cash sales: 094720000000001200506VC.
 QString importBaseName(const QString& formulario, const QString& ruc, const QString& periodo,
                        ImportKind kind);

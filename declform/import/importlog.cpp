@@ -72,6 +72,14 @@ QString printable(QString text)
 }
 } // namespace
 
+QList<std::pair<QString, QString>> importCodeTexts()
+{
+    QList<std::pair<QString, QString>> texts;
+    for (const CodeText& fixed : FixedTexts)
+        texts.append({QLatin1String(fixed.code), QString::fromUtf8(fixed.text)});
+    return texts;
+}
+
 QString importErrorText(const QString& code, const QString& descError)
 {
     for (const CodeText& fixed : FixedTexts)
@@ -96,6 +104,12 @@ std::optional<QString> ImportLog::descError(const QString& code)
     return *it;
 }
 
+QString ImportLog::message(const QString& code)
+{
+    const std::optional<QString> text = descError(code);
+    return text ? importErrorText(code, *text) : OtherError;
+}
+
 QString ImportLog::errorLine(const QString& key, const QString& code)
 {
     const std::optional<QString> text = descError(code);
@@ -112,31 +126,32 @@ bool ImportLog::GraboLog(const QByteArray& rawLine, const QString& key, const QS
     try {
         line = errorLine(key, code);
     } catch (const DbError& e) {
-        m_failure = {e.number(), e.text()};
+        m_failure = {e.number(), e.text(), QString()};
         return false;
     }
-    if (!m_started && !openBoth())
+    if (!m_started && !open(m_log))
         return false;
     m_started = true;
-    return write(m_log, rawLine + "\r\n") && write(m_error, toCp1252(line) + "\r\n");
+    if (!write(m_log, rawLine + "\r\n"))
+        return false;
+    if (!m_error.isOpen() && !open(m_error))
+        return false;
+    return write(m_error, toCp1252(line) + "\r\n");
 }
 
-bool ImportLog::openBoth()
+bool ImportLog::open(QFile& file)
 {
-    for (QFile* file : {&m_log, &m_error}) {
-        if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            failOpen(*file);
-            return false;
-        }
-    }
-    return true;
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return true;
+    failOpen(file);
+    return false;
 }
 
 bool ImportLog::write(QFile& file, const QByteArray& bytes)
 {
     if (file.write(bytes) == bytes.size())
         return true;
-    failWrite();
+    failWrite(file);
     return false;
 }
 
@@ -144,19 +159,20 @@ void ImportLog::failOpen(const QFile& file)
 {
     const QFileInfo info(file.fileName());
     const QFileInfo folder(info.absolutePath());
+    const QString path = file.fileName();
     if (!folder.isDir())
-        m_failure = {PathNotFound, QStringLiteral("No se ha encontrado la ruta de acceso")};
+        m_failure = {PathNotFound, QStringLiteral("No se ha encontrado la ruta de acceso"), path};
     else if (info.isDir())
-        m_failure = {PathAccessError, QStringLiteral("Error de acceso a la ruta o el archivo")};
+        m_failure = {PathAccessError, QStringLiteral("Error de acceso a la ruta o el archivo"), path};
     else if (info.exists() ? !info.isWritable() : !folder.isWritable())
-        m_failure = {PermissionDenied, QStringLiteral("Permiso denegado")};
+        m_failure = {PermissionDenied, QStringLiteral("Permiso denegado"), path};
     else
-        m_failure = {PathAccessError, QStringLiteral("Error de acceso a la ruta o el archivo")};
+        m_failure = {PathAccessError, QStringLiteral("Error de acceso a la ruta o el archivo"), path};
 }
 
-void ImportLog::failWrite()
+void ImportLog::failWrite(const QFile& file)
 {
-    m_failure = {DeviceIoError, QStringLiteral("Error de E/S de dispositivo")};
+    m_failure = {DeviceIoError, QStringLiteral("Error de E/S de dispositivo"), file.fileName()};
 }
 
 bool ImportLog::close()
@@ -165,8 +181,8 @@ bool ImportLog::close()
     for (QFile* file : {&m_log, &m_error}) {
         if (!file->isOpen())
             continue;
-        if (!file->flush()) {
-            failWrite();
+        if (!file->flush() && written) {
+            failWrite(*file);
             written = false;
         }
         file->close();

@@ -2,6 +2,7 @@
 
 #include "importrun.h"
 #include "messages.h"
+#include "refusedlines.h"
 
 #include <QString>
 #include <optional>
@@ -26,11 +27,21 @@ QString counterCaption(qint64 count, const QString& what);
 /// that read it (Finished) or was cancelled.
 std::optional<Message> Errores_Transferencia(const ImportResult& result);
 
+/// "Líneas leídas: 5   Transferidas: 3   Rechazadas: 2", with the lines not stored when a
+/// failure left some.
+QString countsText(const ImportResult& result);
+
 /// The end of a run without refused lines.
-Message transferredMessage(const QString& inputPath);
+Message transferredMessage(const ImportResult& result);
 /// The question at the end of a run with refused lines (No by default).
-Message refusedQuestion(const QString& logPath);
+Message refusedQuestion(const ImportResult& result);
 /// Where the error report was written, for when no preview is at hand.
 Message reportWrittenMessage(const QString& reportPath);
 /// A failure to write the error report.
 Message reportFailedMessage(const QString& text);
+
+/// What saving the refused lines came to; for Exists, the question whether to replace the file
+/// (No by default).
+Message savedRefusedMessage(const SaveRefusedResult& saved);
+/// A chosen input file whose name is not the one the import reads.
+Message wrongFileNameMessage(const QString& chosen, const QString& expected);

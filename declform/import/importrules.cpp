@@ -44,6 +44,28 @@ QString trimBlanks(const QString& text)
     return from == 0 && to == text.size() ? text : text.mid(from, to - from);
 }
 
+QString upperEachCharacter(const QString& text)
+{
+    QString upper;
+    upper.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            const char32_t point = QChar::surrogateToUcs4(c, text.at(++i));
+            const char32_t mapped = QChar::toUpper(point);
+            if (QChar::requiresSurrogates(mapped))
+                upper.append(QChar(QChar::highSurrogate(mapped))).append(QChar(QChar::lowSurrogate(mapped)));
+            else
+                upper.append(QChar(char16_t(mapped)));
+            continue;
+        }
+        // QChar maps one character to one character: where the full upper case is longer
+        // ("ß" is "SS"), the character stays as it is.
+        upper.append(c.toUpper());
+    }
+    return upper;
+}
+
 QString padZeros(const QString& text, int width)
 {
     return text.size() >= width ? text : text.rightJustified(width, QLatin1Char('0'));

@@ -8,6 +8,9 @@
 
 /// Strips leading and trailing blanks (spaces) only.
 QString trimBlanks(const QString& text);
+/// Upper case, one character for one: a character whose upper case is several ("ß") stays as it
+/// is, so a field never grows or changes its characters' count on the way to its checks.
+QString upperEachCharacter(const QString& text);
 /// Left-pads with "0" to `width`; a longer text is left as it is.
 QString padZeros(const QString& text, int width);
 bool isAsciiDigit(QChar c);

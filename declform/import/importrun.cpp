@@ -32,13 +32,20 @@ bool endsWithSeparator(const QByteArray& line)
     return end == 0 || line.at(end - 1) == '|';
 }
 
-bool hasSeparators(const QByteArray& line, int fields)
+int separators(const QByteArray& line)
 {
-    int found = 0;
-    for (char c : line)
-        if (c == '|' && ++found >= fields)
-            return true;
-    return false;
+    return int(line.count('|'));
+}
+
+/// A byte Windows-1252 leaves undefined, or 0 when the line has none.
+int undefinedInCp1252(const QByteArray& line)
+{
+    for (char c : line) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte == 0x81 || byte == 0x8D || byte == 0x8F || byte == 0x90 || byte == 0x9D)
+            return byte;
+    }
+    return 0;
 }
 } // namespace
 
@@ -50,21 +57,47 @@ FileShape CuentaPye(const QString& path, int fields)
         shape.status = ImportStatus::FileUnreadable;
         return shape;
     }
-    bool badEnd = false;
+    qint64 nulLine = 0;
+    qint64 undefinedLine = 0;
+    int undefinedByte = 0;
+    qint64 shortLine = 0;
+    int shortFields = 0;
+    qint64 badEndLine = 0;
     while (reader.next()) {
         const QByteArray& line = reader.bytes();
-        if (!hasSeparators(line, fields)) {
-            shape.status = ImportStatus::WrongFieldCount;
-            return shape;
+        const qint64 number = reader.lineNumber();
+        if (!nulLine && line.contains('\0'))
+            nulLine = number;
+        if (!shortLine && separators(line) < fields) {
+            shortLine = number;
+            shortFields = separators(line);
         }
         // A line too long to keep cannot be shown to end where a line should.
-        if (reader.overlong() || !endsWithSeparator(line))
-            badEnd = true;
+        if (!badEndLine && (reader.overlong() || !endsWithSeparator(line)))
+            badEndLine = number;
         if (shape.utf8 && !QByteArrayView(line).isValidUtf8())
             shape.utf8 = false;
+        if (!undefinedLine)
+            if ((undefinedByte = undefinedInCp1252(line)))
+                undefinedLine = number;
     }
-    if (badEnd)
+    shape.lines = reader.lineNumber();
+    shape.byteOrderMark = reader.byteOrderMark();
+    if (nulLine) {
+        shape.status = ImportStatus::NotText;
+        shape.line = nulLine;
+    } else if (!shape.utf8 && undefinedLine) {
+        shape.status = ImportStatus::UnknownEncoding;
+        shape.line = undefinedLine;
+        shape.byte = undefinedByte;
+    } else if (shortLine) {
+        shape.status = ImportStatus::WrongFieldCount;
+        shape.line = shortLine;
+        shape.fields = shortFields;
+    } else if (badEndLine) {
         shape.status = ImportStatus::LineWithoutSeparator;
+        shape.line = badEndLine;
+    }
     return shape;
 }
 
@@ -87,8 +120,9 @@ ImportResult ImportRun::transfer(ImportKind kind, const ImportProgressCallback& 
 {
     ImportResult result;
     const ImportRequest& r = m_request;
-    result.paths =
-        importPaths(r.folder, r.rutaReportes, importBaseName(r.formulario, r.rucDeclarante, r.periodo, kind));
+    result.kind = kind;
+    result.baseName = importBaseName(r.formulario, r.rucDeclarante, r.periodo, kind);
+    result.paths = importPaths(r.folder, r.rutaReportes, result.baseName);
     if (r.folder.trimmed().isEmpty()) {
         result.status = ImportStatus::NoFolder;
         return result;
@@ -104,50 +138,63 @@ ImportResult ImportRun::transfer(ImportKind kind, const ImportProgressCallback& 
         cannotRead(result);
         return result;
     }
+    result.line = shape.line;
+    result.fields = shape.fields;
+    result.byte = shape.byte;
     if (shape.status != ImportStatus::Finished) {
         result.status = shape.status;
         return result;
     }
-    load(kind, shape.utf8, result, progress);
+    result.encoding = shape.utf8 ? FileEncoding::Utf8 : FileEncoding::Windows1252;
+    result.byteOrderMark = shape.byteOrderMark;
+    load(kind, result, progress);
     return result;
 }
 
-void ImportRun::load(ImportKind kind, bool utf8, ImportResult& result, const ImportProgressCallback& progress)
+void ImportRun::load(ImportKind kind, ImportResult& result, const ImportProgressCallback& progress)
 {
     LineReader reader;
     if (!reader.open(result.paths.input)) {
         cannotRead(result);
         return;
     }
-    const FileEncoding encoding = utf8 ? FileEncoding::Utf8 : FileEncoding::Windows1252;
     ImportValidator validator(m_db, m_host, m_request.rucDeclarante, m_request.periodo);
     ImportLog log(m_db, m_host, result.paths.log, result.paths.error);
     DetailWriter writer(m_db, kind, m_request.tasaPercepcion);
     ImportProgress at;
     at.size = reader.size();
+    // The line read but not yet counted as stored, refused or pending in the open batch.
+    bool lineInHand = false;
     try {
         while (!reader.atEnd()) {
             at.position = reader.position();
+            at.loaded = writer.stored();
             if (progress && !progress(at)) {
                 result.status = ImportStatus::Cancelled;
                 break;
             }
             reader.next();
-            const QString line = decodeLine(reader.bytes(), encoding);
+            lineInHand = true;
+            const QString line = decodeLine(reader.bytes(), result.encoding);
             const LineCheck check = validator.checkLine(line, kind);
+            int field = check.refusedField;
             if (check.accepted) {
                 const QString refusal = writer.commit(check);
                 if (refusal.isEmpty()) {
-                    ++at.loaded;
+                    lineInHand = false;
                     continue;
                 }
                 validator.setErrorCode(refusal);
+                field = 0;
             }
             ++at.refused;
-            if (!log.GraboLog(reader.bytes(), errorKey(line), validator.errorCode())) {
+            lineInHand = false;
+            const QString& code = validator.errorCode();
+            if (!log.GraboLog(reader.bytes(), errorKey(line), code)) {
                 result.status = ImportStatus::LogFailed;
                 break;
             }
+            result.refusedLines.append({reader.lineNumber(), field, code, log.message(code), reader.bytes()});
         }
         writer.finish();
     } catch (const DbError& e) {
@@ -155,18 +202,25 @@ void ImportRun::load(ImportKind kind, bool utf8, ImportResult& result, const Imp
         result.errorNumber = e.number();
         result.errorText = e.text();
         try {
-            // What the accepted lines wrote so far stays.
+            // What the accepted lines wrote so far stays, when the engine can still keep it.
             writer.finish();
         } catch (const DbError&) {
-            // The engine has already undone the batch; the first error is the one to report.
+            // The batch is lost; the first error is the one to report.
         }
+        result.notStored = writer.abandon() + (lineInHand ? 1 : 0);
     }
     if (!log.close() && result.status == ImportStatus::Finished)
         result.status = ImportStatus::LogFailed;
     if (result.status == ImportStatus::LogFailed) {
         result.errorNumber = log.failure().number;
         result.errorText = log.failure().text;
+        result.errorPath = log.failure().path;
     }
-    result.loaded = at.loaded;
+    result.read = reader.lineNumber();
+    result.loaded = writer.stored();
     result.refused = at.refused;
+    // Every line read is stored, refused or reported as not stored; anything else is a fault of
+    // the run itself, and the user must not take the counts for the file's.
+    if (result.read != result.loaded + result.refused + result.notStored)
+        result.status = ImportStatus::LinesUnaccounted;
 }

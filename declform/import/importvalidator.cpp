@@ -283,7 +283,7 @@ LineCheck ImportValidator::checkLine(const QString& line, ImportKind kind)
             check.refusedField = k;
             return check;
         }
-        QString field = trimBlanks(line.mid(from, bar - from).toUpper());
+        QString field = trimBlanks(upperEachCharacter(line.mid(from, bar - from)));
         from = bar + 1;
         if (k == 10) {
             check.typeAsRead = field;

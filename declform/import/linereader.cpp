@@ -2,41 +2,67 @@
 
 #include "cp1252.h"
 
+namespace {
+constexpr qint64 ChunkSize = 64 * 1024;
+}
+
 bool LineReader::open(const QString& path)
 {
+    m_file.close();
     m_file.setFileName(path);
-    m_first = true;
+    m_buffer.clear();
+    m_pos = 0;
+    m_lineNumber = 0;
+    m_byteOrderMark = false;
     return m_file.open(QIODevice::ReadOnly);
+}
+
+bool LineReader::fill()
+{
+    m_buffer = m_file.read(ChunkSize);
+    m_pos = 0;
+    return !m_buffer.isEmpty();
+}
+
+void LineReader::append(const char* data, qsizetype count)
+{
+    if (m_overlong || count == 0)
+        return;
+    if (m_line.size() + count > LineLimit) {
+        m_overlong = true;
+        return;
+    }
+    m_line.append(data, count);
 }
 
 bool LineReader::next()
 {
     m_line.clear();
     m_overlong = false;
-    if (m_file.atEnd())
+    if (atEnd())
         return false;
-    char chunk[64 * 1024];
-    bool ended = false;
-    while (!ended) {
-        const qint64 n = m_file.readLine(chunk, sizeof chunk);
-        if (n <= 0)
-            break;
-        ended = chunk[n - 1] == '\n';
-        if (m_overlong)
+    for (;;) {
+        if (m_pos >= m_buffer.size() && !fill())
+            break; // the last line, without its end
+        const char* data = m_buffer.constData() + m_pos;
+        const qsizetype available = m_buffer.size() - m_pos;
+        qsizetype length = 0;
+        while (length < available && data[length] != '\n' && data[length] != '\r')
+            ++length;
+        append(data, length);
+        m_pos += length;
+        if (length == available)
             continue;
-        if (m_line.size() + n > LineLimit) {
-            m_overlong = true;
-            continue;
-        }
-        m_line.append(chunk, n);
+        const char end = m_buffer.at(m_pos++);
+        // CR LF is one line end, also when the two bytes fall in different chunks.
+        if (end == '\r' && (m_pos < m_buffer.size() || fill()) && m_buffer.at(m_pos) == '\n')
+            ++m_pos;
+        break;
     }
-    if (m_line.endsWith('\n'))
-        m_line.chop(1);
-    if (m_line.endsWith('\r'))
-        m_line.chop(1);
-    if (m_first && m_line.startsWith("\xEF\xBB\xBF"))
+    if (++m_lineNumber == 1 && m_line.startsWith("\xEF\xBB\xBF")) {
         m_line.remove(0, 3);
-    m_first = false;
+        m_byteOrderMark = true;
+    }
     return true;
 }
 

@@ -4,9 +4,10 @@
 #include <QFile>
 #include <QString>
 
-/// Reads a text file one line at a time, never whole: lines end with LF or CR LF, the final
-/// line may lack its end, and a UTF-8 byte-order mark at the start of the file is dropped.
-/// A line longer than `LineLimit` bytes is not kept: it is skipped to its end and reported.
+/// Reads a text file one line at a time, never whole. LF, CR LF and CR alone each end a line
+/// (files made on older systems end their lines with CR), the final line may lack its end, and
+/// a UTF-8 byte-order mark at the start of the file is dropped. A line longer than `LineLimit`
+/// bytes is not kept: it is skipped to its end and reported.
 class LineReader {
 public:
     static constexpr qint64 LineLimit = 16 * 1024 * 1024;
@@ -18,19 +19,30 @@ public:
 
     /// The next line's bytes without its end; false at the end of the file.
     bool next();
-    bool atEnd() const { return m_file.atEnd(); }
+    bool atEnd() const { return m_pos >= m_buffer.size() && m_file.atEnd(); }
     const QByteArray& bytes() const { return m_line; }
     /// True when the line just read went beyond LineLimit (its bytes are cut there).
     bool overlong() const { return m_overlong; }
+    /// 1-based number of the line just read; the count of lines read so far.
+    qint64 lineNumber() const { return m_lineNumber; }
+    /// The file began with a UTF-8 byte-order mark.
+    bool byteOrderMark() const { return m_byteOrderMark; }
 
-    qint64 position() const { return m_file.pos(); }
+    /// Bytes of the file consumed so far.
+    qint64 position() const { return m_file.pos() - (m_buffer.size() - m_pos); }
     qint64 size() const { return m_file.size(); }
 
 private:
+    bool fill();
+    void append(const char* data, qsizetype count);
+
     QFile m_file;
+    QByteArray m_buffer;
+    qsizetype m_pos = 0;
     QByteArray m_line;
     bool m_overlong = false;
-    bool m_first = true;
+    qint64 m_lineNumber = 0;
+    bool m_byteOrderMark = false;
 };
 
 /// How the bytes of an import file become text: UTF-8 when every line is valid UTF-8,

@@ -105,3 +105,9 @@ QList<DeclarationRow> declaracionesImprimibles(HostDatabase& db, const Session& 
     }
     return rows;
 }
+
+QString reportPdfName(const DeclarationKey& key, bool anexos)
+{
+    return key.ruc + QLatin1Char('-') + key.periodo +
+           (anexos ? QStringLiteral("-anexos.pdf") : QStringLiteral("-declaracion.pdf"));
+}

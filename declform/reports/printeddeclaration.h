@@ -30,6 +30,10 @@ struct PrintedDeclaration {
 };
 Q_DECLARE_METATYPE(PrintedDeclaration)
 
+/// The name a saved PDF of the declaration's report gets: RUC, period and which report, as in
+/// "20100123453-201404-declaracion.pdf" or "20100123453-201404-anexos.pdf".
+QString reportPdfName(const DeclarationKey& key, bool anexos);
+
 /// The declaration of a list row: key, name, and for a sent one its sending, order number and
 /// control number. Boxes and payment data are left for CargarCasillas.
 PrintedDeclaration printedDeclarationOf(const DeclarationRow& row, bool enviada);

@@ -61,7 +61,9 @@ Message reportFailureMessage(int number, const QString& description)
                description;
         break;
     }
-    return {text, PrintTitle, MsgIcon::Critical, MsgButtons::Ok, MsgAnswer::Ok};
+    // The user's own cancelling is news, not a failure.
+    const MsgIcon icon = number == reporterror::Cancelled ? MsgIcon::Information : MsgIcon::Critical;
+    return {text, PrintTitle, icon, MsgButtons::Ok, MsgAnswer::Ok};
 }
 
 const ReportKindWriter* ReportKinds::find(int kind) const

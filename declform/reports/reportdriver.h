@@ -42,7 +42,7 @@ private:
     int m_number;
 };
 
-/// The message box for a report or printing failure.
+/// The message box for a report or printing failure (information only for a cancelled print).
 Message reportFailureMessage(int number, const QString& description);
 
 /// Writes one kind of report into the open report file and answers the number of pages written.

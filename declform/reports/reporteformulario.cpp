@@ -7,6 +7,8 @@
 #include "reportwriter.h"
 #include "vbformat.h"
 
+#include <algorithm>
+
 namespace {
 
 const QString AmountFormat = QStringLiteral("###,###,###,##0.00"); // amounts of the subjects table
@@ -18,6 +20,14 @@ constexpr int PageTop = 1700;   // where the body of a declaration page begins
 constexpr int RowsPerPage = 19; // subject rows before a page break
 constexpr int Row = 270;        // height of a table row
 constexpr int PageBottom = 11000;
+constexpr int RightBorder = 11000; // right side of the form's frame
+constexpr int CellPadding = 50;    // room left between a text and the border after it
+
+/// Width in twips of a text in the reports' Courier New: every character is 0.6 of the size.
+int textWidth(const QString& text, int size)
+{
+    return int(text.size()) * size * 12;
+}
 
 /// The declaration report: the form's header on every page, the subjects table and the
 /// determination of the debt. Elements go on the writer's current page.
@@ -77,10 +87,10 @@ void DeclarationReport::CabeceraFormulario()
     text(6910, 1450, QStringLiteral("PERIODO"));
     text(7740, 1450, periodo.mid(4, 2) + QLatin1Char('/') + periodo.left(4), true);
     text(9080, 400, QStringLiteral("Copia para el"));
-    text(8750, 700,
-         QStringLiteral("Contribuyente (") + QString::number(page() + 1) + QLatin1Char('/') +
-             QString::number(m_pageCount) + QLatin1Char(')'),
-         false, 9);
+    const QString copia = QStringLiteral("Contribuyente (") + QString::number(page() + 1) + QLatin1Char('/') +
+                          QString::number(m_pageCount) + QLatin1Char(')');
+    // Page counts of two digits would run into the box's right border: such a text moves left.
+    text(std::min(8750, RightBorder - CellPadding - textWidth(copia, 9)), 700, copia, false, 9);
     box(8500, 300, 11000, 1100);
     box(8500, 1100, 11000, 1640);
     // Only a sent declaration whose order number is registered has control and order numbers.
@@ -197,9 +207,13 @@ void DeclarationReport::DeudaTributaria(int top)
     text(270, rowText(9), QStringLiteral("CODIGO DE BANCO"));
     if (conCheque)
         text(8825, rowText(9), QStringLiteral("015"));
-    text(9200, rowText(9),
-         m_host.RellenaIzquierda(DescripcionBanco(m_db, m_d.banco.trimmed()), 17, QStringLiteral(" "))
-             .left(17));
+    // A name longer than the 17 characters right of the box number is written whole, ending
+    // before the box number's cell, rather than cut.
+    const QString banco = DescripcionBanco(m_db, m_d.banco.trimmed());
+    if (banco.size() <= 17)
+        text(9200, rowText(9), m_host.RellenaIzquierda(banco, 17, QStringLiteral(" ")));
+    else
+        text(8775 - CellPadding - textWidth(banco, 8), rowText(9), banco);
 }
 
 /// Box 501, the number of subjects, when it holds a number above 0; else 0.

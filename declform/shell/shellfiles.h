@@ -1,5 +1,7 @@
 #pragma once
 
+#include "helpcontext.h"
+
 #include <QString>
 #include <optional>
 
@@ -8,13 +10,8 @@ struct Session;
 /// Name of declform's help file, installed in the module's folder of the integrator.
 inline const QString HelpFileName = QStringLiteral("declform.html");
 
-/// Help topics of the windows, the anchors of the help file.
-namespace helpcontext {
-constexpr int Contents = 0;
-constexpr int Bancos = 1014;
-constexpr int DeclaracionesEnviadas = 1015;
-constexpr int DeclaracionesRegistradas = 1016;
-} // namespace helpcontext
+/// Whether the desktop has a program of its own for HTML files (asked through xdg-mime).
+bool desktopShowsHtml();
 
 /// RutaSistema + "0947/" + the help file name.
 QString helpFilePath(const Session& session);

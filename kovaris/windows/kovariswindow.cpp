@@ -140,6 +140,6 @@ void KovarisWindow::sendDeclaration()
         m_messages.inform(openErrorText(e), OpenErrorTitle, MsgIcon::Critical);
         return;
     }
-    SendDialog dialog(session, *db, this);
+    SendDialog dialog(session, *db, m_messages, this);
     dialog.exec();
 }

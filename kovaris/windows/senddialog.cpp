@@ -1,6 +1,7 @@
 #include "senddialog.h"
 
 #include "dberror.h"
+#include "messages.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -12,18 +13,24 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-SendDialog::SendDialog(const Session& session, HostDatabase& db, QWidget* parent)
-    : QDialog(parent), m_session(session), m_db(db)
+namespace {
+const QString Completa = QStringLiteral("Completa");
+const QString PagoIncompleto = QStringLiteral("Pago incompleto");
+} // namespace
+
+SendDialog::SendDialog(const Session& session, HostDatabase& db, Messages& messages, QWidget* parent)
+    : QDialog(parent), m_session(session), m_db(db), m_messages(messages)
 {
     setObjectName(QStringLiteral("SendDialog"));
     setWindowTitle(QStringLiteral("Enviar declaración"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("Declaraciones grabadas del formulario 0947:"), this));
 
-    m_list = new QTableWidget(0, 4, this);
+    m_list = new QTableWidget(0, 5, this);
     m_list->setObjectName(QStringLiteral("GrdDeclaraciones"));
     m_list->setHorizontalHeaderLabels({QStringLiteral("RUC"), QStringLiteral("Razón Social"),
-                                       QStringLiteral("Periodo"), QStringLiteral("Rectifica")});
+                                       QStringLiteral("Periodo"), QStringLiteral("Rectifica"),
+                                       QStringLiteral("Estado")});
     m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -66,9 +73,12 @@ void SendDialog::reload()
         const integrator::SavedDeclaration& d = m_declarations[row];
         const QStringList cells = {
             d.ruc, d.nombre, d.periodo.mid(4, 2) + QLatin1Char('/') + d.periodo.left(4),
-            d.rectifica == QLatin1String("1") ? QStringLiteral("Sí") : QStringLiteral("No")};
+            d.rectifica == QLatin1String("1") ? QStringLiteral("Sí") : QStringLiteral("No"),
+            d.pagoIncompleto() ? PagoIncompleto : Completa};
         for (int column = 0; column < cells.size(); ++column)
             m_list->setItem(row, column, new QTableWidgetItem(cells[column]));
+        if (d.pagoIncompleto())
+            m_list->item(row, 4)->setForeground(Qt::darkRed);
     }
     m_list->resizeColumnToContents(0);
     if (!m_declarations.isEmpty())
@@ -85,6 +95,8 @@ void SendDialog::sendChosen()
     if (row < 0 || row >= m_declarations.size())
         return;
     const integrator::SavedDeclaration chosen = m_declarations[row];
+    if (chosen.pagoIncompleto() && !m_messages.ask(PagoIncompletoPregunta, windowTitle(), MsgAnswer::No))
+        return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     setEnabled(false);
     m_outcome = integrator::sendDeclaration(m_session, m_db, {chosen.ruc, chosen.periodo});

@@ -4,15 +4,21 @@
 
 #include <QDialog>
 
+class Messages;
 class QPlainTextEdit;
 class QTableWidget;
 
-/// "Enviar declaración": the saved declarations the user may send; the chosen one is sent
-/// with the integrator's sending, and its outcome is shown below the list.
+inline const QString PagoIncompletoPregunta =
+    QStringLiteral("Los datos de la forma de pago de esta declaración están incompletos. ¿Desea enviarla "
+                   "de todos modos?");
+
+/// "Enviar declaración": the saved declarations the user may send, each with its state; the
+/// chosen one is sent with the integrator's sending (after a confirmation when its payment
+/// data are incomplete), and its outcome is shown below the list.
 class SendDialog : public QDialog {
     Q_OBJECT
 public:
-    SendDialog(const Session& session, HostDatabase& db, QWidget* parent = nullptr);
+    SendDialog(const Session& session, HostDatabase& db, Messages& messages, QWidget* parent = nullptr);
 
     /// The outcome of the last sending, if any.
     const integrator::SendOutcome& lastOutcome() const { return m_outcome; }
@@ -23,6 +29,7 @@ private:
 
     const Session& m_session;
     HostDatabase& m_db;
+    Messages& m_messages;
     QList<integrator::SavedDeclaration> m_declarations;
     integrator::SendOutcome m_outcome;
     QTableWidget* m_list = nullptr;

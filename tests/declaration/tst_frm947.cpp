@@ -387,6 +387,47 @@ private slots:
         QVERIFY(f.status.contains(QStringLiteral("0=")));
     }
 
+    void aDeclarationSentWhileOpenIsNotSavedBack_data()
+    {
+        QTest::addColumn<int>("modo");
+        QTest::newRow("opened saved") << 1;
+        QTest::newRow("new, after its first save") << 0;
+    }
+    void aDeclarationSentWhileOpenIsNotSavedBack()
+    {
+        QFETCH(int, modo);
+        WindowFixture f(modo);
+        HostDatabase& db = f.host.db();
+        if (modo == 1) {
+            storeDeclaration(db);
+            f.open({Declarante, QStringLiteral("DISTRIBUIDORA ANDINA S.A.C."), QStringLiteral("082014")});
+        } else {
+            f.open();
+            f.fillHeader();
+            f.click(QStringLiteral("CmdGrabar"));
+            QCOMPARE(fixture::rows(db, QStringLiteral("SELECT estado FROM CAB") + Where, KeyValues).size(),
+                     1);
+        }
+        // Sent meanwhile: the sending takes every saved row of the declaration away.
+        for (const char* table : {"CAB", "DET", "F947PCAB", "F947PDET", "F947PDETVC", "F947PDETCP"})
+            db.execute(QStringLiteral("DELETE FROM ") + QLatin1String(table));
+        f.tabs()->setCurrentIndex(2);
+        f.type(f.box(404), QStringLiteral("7"));
+
+        f.host.messages().clear();
+        f.click(QStringLiteral("CmdGrabar"));
+        QCOMPARE(f.texts(), QStringList{DeclaracionYaNoGrabada});
+        QCOMPARE(f.host.messages().shown().first().icon, MsgIcon::Critical);
+        QVERIFY(f.window->modificado());
+        for (const char* table : {"CAB", "DET", "F947PCAB", "F947PDET", "F947PDETVC", "F947PDETCP"})
+            QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM ") + QLatin1String(table)).toInt(), 0);
+
+        // Leaving without saving closes it.
+        f.host.messages().answer(MsgAnswer::No);
+        f.click(QStringLiteral("CmdCancelar"));
+        QVERIFY(!f.window->isVisible());
+    }
+
     void aDatabaseErrorIsShownAndNothingIsHalfWritten_data()
     {
         QTest::addColumn<bool>("dropTable");

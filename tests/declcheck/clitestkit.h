@@ -32,6 +32,7 @@ public:
     QString lockFolder() const { return m_lock.path(); }
     /// What the runs left in the folder they started in.
     QStringList leftInWorkFolder() const;
+    QString workFolder() const { return m_work.path(); }
 
 private:
     QString m_program;

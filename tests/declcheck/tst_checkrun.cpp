@@ -34,10 +34,10 @@ private slots:
 
         QCOMPARE(runConsistencyCheck(host.session(), host.db(), args), CheckVerdict::Inconsistent);
         const CheckFiles files = checkFiles(host.session(), args);
-        QCOMPARE(files.report,
-                 host.folder() + QStringLiteral("TMP/0620100123453") + QStringLiteral("0947200504E.ERR"));
-        QCOMPARE(files.marker,
-                 host.folder() + QStringLiteral("TMP/0620100123453") + QStringLiteral("0947200504E.TXT"));
+        QCOMPARE(files.report, host.folder() + QStringLiteral("TMP/0620100123453") +
+                                   QStringLiteral("0947200504E00012345.ERR"));
+        QCOMPARE(files.marker, host.folder() + QStringLiteral("TMP/0620100123453") +
+                                   QStringLiteral("0947200504E00012345.TXT"));
         const QStringList report = fileLines(files.report);
         QVERIFY(!report.isEmpty());
         QCOMPARE(report.first(),

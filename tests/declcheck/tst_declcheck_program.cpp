@@ -9,6 +9,7 @@
 #include "testregistry.h"
 
 #include <QDir>
+#include <QProcess>
 #include <QTest>
 
 namespace {
@@ -91,6 +92,30 @@ private slots:
         QCOMPARE(m_declcheck.leftInWorkFolder(), QStringList());
         // The document number was bound, never run as SQL.
         QVERIFY(host.db().hasTable(QStringLiteral("CAB")));
+    }
+
+    void aReportThatCannotBeWrittenWholeIsNotLeft()
+    {
+        TestHost host;
+        SavedDeclaration declaration = SavedDeclaration::oneReceipt();
+        for (const char* box : {"401", "501", "502", "503", "510", "511", "512"})
+            declaration.box(QLatin1String(box), QStringLiteral("999"));
+        declaration.store(host.db());
+        // A disk that takes 512 bytes of a file and no more, as a full TMP does.
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("KOVA_WINDIR"), host.iniFolder());
+        environment.insert(QStringLiteral("TMPDIR"), m_declcheck.lockFolder());
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral("/bin/sh"),
+                      {QStringLiteral("-c"), QStringLiteral("ulimit -f 1; exec \"$0\" \"$1\""),
+                       qEnvironmentVariable("DECL_BIN_DIR") + QStringLiteral("/declcheck"),
+                       declaration.commandLine()});
+        QVERIFY(process.waitForFinished(60000));
+        QVERIFY(process.exitStatus() == QProcess::CrashExit || process.exitCode() == 2);
+        QCOMPARE(QDir(host.folder() + QStringLiteral("TMP"))
+                     .entryList({QStringLiteral("*.ERR"), QStringLiteral("*.TXT")}),
+                 QStringList());
     }
 
     void unreachableDatabase()

@@ -182,6 +182,26 @@ private slots:
         QCOMPARE(fileLines(second.files.trace), (QStringList{traced, traced}));
     }
 
+    void aDeclarantNameCannotAddLinesToTheSummary()
+    {
+        TestHost host;
+        SavedDeclaration declaration;
+        declaration.cash("100").store(host.db());
+        host.db().execute(
+            QStringLiteral("UPDATE CONT SET Nombre = ? WHERE Doc_id_d = '20100123453'"),
+            {QStringLiteral("ACME S.A.\r\npCuadro|100|100|9000|9000|0|\r\nDOCUMENTO      : RUC  1")});
+        const SummaryOutcome outcome = summarize(host, declaration);
+        const QStringList report = fileLines(outcome.files.report);
+        const QString name =
+            QStringLiteral("ACME S.A.  pCuadro|100|100|9000|9000|0|  DOCUMENTO      : RUC  1");
+        QVERIFY(report.contains(markupLine(300, 1750, QStringLiteral("RAZON SOCIAL    : ") + name)));
+        for (const QString& line : report)
+            QVERIFY2(!line.startsWith(QLatin1String("pCuadro")), qPrintable(line));
+        const QStringList delivered = fileLines(outcome.files.delivered);
+        QCOMPARE(delivered.size(), 7);
+        QCOMPARE(delivered[1], QStringLiteral("RAZON SOCIAL   : ") + name);
+    }
+
     void reportThatCannotBeWrittenLeavesNoSpoolRow()
     {
         TestHost host;

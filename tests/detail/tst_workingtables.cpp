@@ -153,7 +153,7 @@ private slots:
 
         const QList<VoucherRow> rows = receiptVouchers(db, key);
         QCOMPARE(rows.size(), 2);
-        QCOMPARE(rows[0].typeDescription, QStringLiteral("FACTURA                       "));
+        QCOMPARE(rows[0].typeDescription, QStringLiteral("FACTURA"));
         QCOMPARE(rows[0].amount, QStringLiteral("1500.50"));
         QCOMPARE(rows[1].typeCode, QStringLiteral("07"));
         QCOMPARE(rows[1].amount, QStringLiteral("-100.00"));

@@ -2,6 +2,7 @@
 #include "clock.h"
 #include "declformwindows.h"
 #include "frmpreview.h"
+#include "helpviewer.h"
 #include "mdifrm.h"
 #include "session.h"
 #include "spool.h"
@@ -417,7 +418,8 @@ private slots:
                  (QStringList{VoucherSaved, VoucherSaved,
                               QStringLiteral("Archivo : ") +
                                   m_importFolder.filePath(QStringLiteral("0947") + Declarante + Periodo) +
-                                  QStringLiteral(".TXT transferido"),
+                                  QStringLiteral(
+                                      ".TXT transferido\nLíneas leídas: 1   Transferidas: 1   Rechazadas: 0"),
                               SinInconsistencias, Grabada}));
 
         const QVariantList key{Declarante, Periodo};
@@ -543,7 +545,8 @@ private slots:
         QCOMPARE(messages().texts().mid(1),
                  (QStringList{QStringLiteral("Archivo : ") +
                                   m_importFolder.filePath(QStringLiteral("0947") + Declarante + Periodo) +
-                                  QStringLiteral(".TXT transferido"),
+                                  QStringLiteral(
+                                      ".TXT transferido\nLíneas leídas: 1   Transferidas: 1   Rechazadas: 0"),
                               SinInconsistencias, Grabada}));
         QCOMPARE(send(), QStringLiteral("Enviada: control 10000002, correl 002"));
 
@@ -569,6 +572,60 @@ private slots:
         QVERIFY2(listed[0].endsWith(QStringLiteral("|1234567890|15/05/2014|10000001|0")),
                  qPrintable(listed[0]));
         QVERIFY2(listed[1].endsWith(QStringLiteral("||15/05/2014|10000002|1")), qPrintable(listed[1]));
+    }
+
+    // F1 opens the help at the topic of the window in front, and every topic is in the help file;
+    // without a desktop viewer the help opens in the module's own window.
+    void f1OpensTheTopicOfEachWindow()
+    {
+        QStringList topics;
+        m_main->setUrlOpener([&topics](const QUrl& url) {
+            topics.append(url.fragment());
+            return true;
+        });
+        const auto f1 = [](const QWidget& window) {
+            QTest::keyClick(const_cast<QWidget*>(window.focusWidget() ? window.focusWidget() : &window),
+                            Qt::Key_F1);
+        };
+        m_opener.expect([&](QDialog& window) {
+            f1(window);
+            enterHeader(window, false); // the other tabs open once the header is complete
+            f1(window);
+            showTab(window, 2);
+            f1(window);
+            showTab(window, 1);
+            m_opener.expect([&](QDialog& subject) {
+                f1(subject);
+                click(subject, QStringLiteral("CmdSalir"));
+            });
+            click(window, QStringLiteral("CmdOpciones_0"));
+            m_opener.expect([&](QDialog& import) {
+                f1(import);
+                click(import, QStringLiteral("cmCancelar"));
+            });
+            click(window, QStringLiteral("CmdOpciones_3"));
+            messages().answer(MsgAnswer::No); // keep nothing of this declaration
+            click(window, QStringLiteral("CmdCancelar"));
+        });
+        command("mnuNueva");
+        QCOMPARE(topics,
+                 (QStringList{QStringLiteral("ctx1020"), QStringLiteral("ctx1021"), QStringLiteral("ctx1018"),
+                              QStringLiteral("ctx1022"), QStringLiteral("ctx1025")}));
+
+        QFile file(m_main->helpFile());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString help = QString::fromUtf8(file.readAll());
+        for (int topic : {1014, 1015, 1016, 1018, 1020, 1021, 1022, 1023, 1024, 1025, 1026})
+            QVERIFY2(help.contains(QStringLiteral("id=\"ctx%1\"").arg(topic)),
+                     qPrintable(QString::number(topic)));
+
+        m_main->setUrlOpener([](const QUrl&) { return false; });
+        QUrl shown;
+        m_opener.expect([&shown](QDialog& viewer) { shown = qobject_cast<HelpViewer*>(&viewer)->source(); });
+        m_main->MostrarHelp(1025);
+        QCOMPARE(m_opener.opened().last(), QStringLiteral("HelpViewer"));
+        QCOMPARE(shown.fragment(), QStringLiteral("ctx1025"));
+        QCOMPARE(shown.path(), QUrl::fromLocalFile(m_main->helpFile()).path());
     }
 };
 

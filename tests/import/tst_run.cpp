@@ -3,6 +3,7 @@
 #include "importfixture.h"
 #include "importlog.h"
 #include "importmessages.h"
+#include "refusedlines.h"
 #include "subjecttotals.h"
 #include "testregistry.h"
 
@@ -66,8 +67,9 @@ private slots:
         QCOMPARE(result.loaded, 3);
         QCOMPARE(result.refused, 0);
         QCOMPARE(counterCaption(result.loaded, importtext::Transferidos), QStringLiteral("3 Transferidos"));
-        QCOMPARE(transferredMessage(result.paths.input).text,
-                 QStringLiteral("Archivo : ") + h.inputPath(Receipts) + QStringLiteral(" transferido"));
+        QCOMPARE(transferredMessage(result).text,
+                 QStringLiteral("Archivo : ") + h.inputPath(Receipts) +
+                     QStringLiteral(" transferido\nLíneas leídas: 3   Transferidas: 3   Rechazadas: 0"));
 
         QCOMPARE(h.column(QStringLiteral("TMPF947PCAB"), QStringLiteral("des_razon")),
                  {QStringLiteral("EMPRESA SAC")});
@@ -137,7 +139,6 @@ private slots:
         QTest::addColumn<QString>("fixture");
         QTest::addColumn<int>("loaded");
         QTest::addColumn<QString>("errorLine");
-        // 0228 has a row in ERROR; 0871 has none in a fresh installation.
         const QString voucherError =
             QStringLiteral("20000000001 1 25          El comprobante ya fue registrado");
         QTest::newRow("voucher twice")
@@ -145,8 +146,7 @@ private slots:
         QTest::newRow("voucher twice, then another")
             << int(Receipts) << QStringLiteral("duplicate_voucher_then_more.txt") << 2 << voucherError;
         QTest::newRow("cash sale twice") << int(CashSales) << QStringLiteral("duplicate_cash_sale.txt") << 1
-                                         << QStringLiteral("2000000000              Otro Error : Verifique "
-                                                           "Estructura de Tablas y datos a transferir");
+                                         << QStringLiteral("20000000001 1 25          Registro Duplicado");
     }
     void duplicates()
     {
@@ -166,12 +166,18 @@ private slots:
             QCOMPARE(h.count(QStringLiteral("TMPF947PDETCP")), loaded);
         QCOMPARE(fileLines(result.paths.log), {fileLines(h.inputPath(ImportKind(kind))).at(1)});
         QCOMPARE(fileLines(result.paths.error), {errorLine});
+        // The line as a whole is refused: no field is to blame.
+        QCOMPARE(result.refusedLines.size(), 1);
+        QCOMPARE(result.refusedLines.at(0).number, 2);
+        QCOMPARE(result.refusedLines.at(0).field, 0);
+        QCOMPARE(result.refusedLines.at(0).text, errorLine.mid(26));
     }
 
     void errorLines_data()
     {
         QTest::addColumn<QString>("line");
         QTest::addColumn<QString>("errorLine");
+        QTest::addColumn<bool>("withoutRow"); // the code's row taken out of ERROR
         const QString other =
             QStringLiteral("Otro Error : Verifique Estructura de Tablas y datos a transferir");
         const QString blanks14(14, QLatin1Char(' '));
@@ -184,31 +190,41 @@ private slots:
             << line(1, Declarant)
             << QStringLiteral(
                    "20100123453 1 25          El RUC del sujeto de percepción no puede ser igual al RUC del "
-                   "declarante");
+                   "declarante")
+            << false;
         // The test adds a row for 0857; the import's own text wins over the row's.
         QTest::newRow("own text of a code with a row")
             << line(6, QStringLiteral("xxx"))
-            << QStringLiteral("20000000001 xxx 25        El número de serie no es válido");
+            << QStringLiteral("20000000001 xxx 25        El número de serie no es válido") << false;
         QTest::newRow("key cut to 25")
             << line(6, QStringLiteral("XXX"))
                    .replace(QStringLiteral("|25|"), QStringLiteral("|123456789012345|"))
-            << QStringLiteral("20000000001 XXX 123456789 El número de serie no es válido");
+            << QStringLiteral("20000000001 XXX 123456789 El número de serie no es válido") << false;
         QTest::newRow("no row, short key right-aligned")
-            << line(1, QStringLiteral("1")) << QStringLiteral("    1 1 25") + blanks14 + other;
-        QTest::newRow("no row, key cut to 10")
-            << line(1, QStringLiteral("2000000000X")) << QStringLiteral("2000000000") + blanks14 + other;
+            << line(1, QStringLiteral("1")) << QStringLiteral("    1 1 25") + blanks14 + other << true;
+        QTest::newRow("no row, key cut to 10") << line(1, QStringLiteral("2000000000X"))
+                                               << QStringLiteral("2000000000") + blanks14 + other << true;
         QTest::newRow("control characters blanked")
-            << line(1, QStringLiteral("2\t0\x01")) << QStringLiteral(" 2 0  1 25") + blanks14 + other;
+            << line(1, QStringLiteral("2\t0\x01")) << QStringLiteral(" 2 0  1 25") + blanks14 + other << true;
     }
     void errorLines()
     {
         QFETCH(QString, line);
         QFETCH(QString, errorLine);
+        QFETCH(bool, withoutRow);
         ImportHost& h = *m_host;
-        h.db().execute(QStringLiteral("INSERT INTO ERROR (CodError, DescError) VALUES (?, ?)"),
-                       {QStringLiteral("0857"), QStringLiteral("TEXTO DEL INTEGRADOR")});
-        const auto removeRow = qScopeGuard([&h] {
-            h.db().execute(QStringLiteral("DELETE FROM ERROR WHERE CodError = ?"), {QStringLiteral("0857")});
+        const QVariantList integratorRow = {QStringLiteral("0857"), QStringLiteral("TEXTO DEL INTEGRADOR")};
+        const QVariantList ownRow = {QStringLiteral("0001"), QStringLiteral("El número de RUC es inválido")};
+        const QString update = QStringLiteral("UPDATE ERROR SET DescError = ? WHERE CodError = ?");
+        h.db().execute(update, {integratorRow.at(1), integratorRow.at(0)});
+        if (withoutRow)
+            h.db().execute(QStringLiteral("DELETE FROM ERROR WHERE CodError = ?"), {ownRow.at(0)});
+        const auto restoreRows = qScopeGuard([&] {
+            h.db().execute(QStringLiteral("DELETE FROM ERROR WHERE CodError IN (?, ?)"),
+                           {integratorRow.at(0), ownRow.at(0)});
+            h.db().execute(QStringLiteral("INSERT INTO ERROR (CodError, DescError) VALUES (?, ?)"), ownRow);
+            h.db().execute(QStringLiteral("INSERT INTO ERROR (CodError, DescError) VALUES (?, ?)"),
+                           {integratorRow.at(0), QStringLiteral("El número de serie no es válido")});
         });
         h.writeInput(Receipts, crlfFile({line}));
         const ImportResult result = h.run(Receipts);
@@ -248,34 +264,74 @@ private slots:
         QTest::addColumn<QString>("message");
         const QString good = numberedLine(1);
         const QString fieldCount =
-            QStringLiteral("El archivo de importación no tiene el número de campos correctos");
-        const QString lineEnd = QStringLiteral("Cada línea del archivo debe terminar con el separador |");
+            QStringLiteral("El archivo de importación no tiene el número de campos correctos\n");
+        const QString lineEnd = QStringLiteral("Cada línea del archivo debe terminar con el separador |\n");
         QTest::newRow("no folder chosen") << false << crlfFile({good}) << int(ImportStatus::NoFolder)
                                           << QStringLiteral("Seleccionar directorio donde se encuentran\n"
                                                             "los archivos a transferir");
         QTest::newRow("missing file")
             << true << QByteArray() << int(ImportStatus::FileNotFound)
             << QStringLiteral("En la ruta indicada, no se encuentra el archivo a transferir, "
-                              "verifique la ruta");
+                              "verifique la ruta\nArchivo esperado: 094720100123453200506.TXT\nCarpeta: ") +
+                   m_host->folder();
         QString shortLine = good;
         shortLine.chop(1);
         QTest::newRow("13 separators")
-            << true << crlfFile({good, shortLine}) << int(ImportStatus::WrongFieldCount) << fieldCount;
-        QTest::newRow("blank line in the middle") << true << crlfFile({good, QString(), numberedLine(2)})
-                                                  << int(ImportStatus::WrongFieldCount) << fieldCount;
-        QTest::newRow("blank line at the end") << true << crlfFile({good, QStringLiteral("   ")})
-                                               << int(ImportStatus::WrongFieldCount) << fieldCount;
-        QTest::newRow("line not ending in |") << true << crlfFile({good, good + QStringLiteral("x ")})
-                                              << int(ImportStatus::LineWithoutSeparator) << lineEnd;
+            << true << crlfFile({good, shortLine}) << int(ImportStatus::WrongFieldCount)
+            << fieldCount + QStringLiteral("Línea 2: 13 campos; cada línea debe tener 14.");
+        QTest::newRow("blank line in the middle")
+            << true << crlfFile({good, QString(), numberedLine(2)}) << int(ImportStatus::WrongFieldCount)
+            << fieldCount + QStringLiteral("Línea 2: 0 campos; cada línea debe tener 14.");
+        QTest::newRow("blank line at the end")
+            << true << crlfFile({good, QStringLiteral("   ")}) << int(ImportStatus::WrongFieldCount)
+            << fieldCount + QStringLiteral("Línea 2: 0 campos; cada línea debe tener 14.");
+        QTest::newRow("line not ending in |")
+            << true << crlfFile({good, good, good + QStringLiteral("x ")})
+            << int(ImportStatus::LineWithoutSeparator) << lineEnd + QStringLiteral("Línea 3.");
         // The count of separators wins over a bad line end that comes earlier.
         QTest::newRow("both faults") << true << crlfFile({good + QStringLiteral("x"), shortLine})
-                                     << int(ImportStatus::WrongFieldCount) << fieldCount;
+                                     << int(ImportStatus::WrongFieldCount)
+                                     << fieldCount +
+                                            QStringLiteral("Línea 2: 13 campos; cada línea debe tener 14.");
+        // A CR inside a line ends it there: its halves are too short and the file names the line.
+        QTest::newRow("stray CR") << true
+                                  << crlfFile({good}) + good.left(40).toUtf8() + "\r" +
+                                         good.mid(40).toUtf8() + "\r\n" + crlfFile({numberedLine(3)})
+                                  << int(ImportStatus::WrongFieldCount)
+                                  << fieldCount +
+                                         QStringLiteral("Línea 2: 7 campos; cada línea debe tener 14.");
+
+        const QString notText =
+            QStringLiteral("El archivo a transferir no es un archivo de texto: la línea ");
+        const QString saveAsText =
+            QStringLiteral(" contiene bytes nulos.\nGuárdelo como texto (UTF-8 o ANSI) con los campos "
+                           "separados por | e intente nuevamente.");
         QByteArray garbage;
         for (int i = 0; i < 4096; ++i)
             garbage += char((i * 7919) % 256);
         garbage.replace('|', '~');
         QTest::newRow("binary garbage")
-            << true << garbage << int(ImportStatus::WrongFieldCount) << fieldCount;
+            << true << garbage << int(ImportStatus::NotText) << notText + QStringLiteral("1") + saveAsText;
+        QTest::newRow("a NUL in a later line")
+            << true << crlfFile({good}) + QByteArrayLiteral("\x00\xff\xfe|\x01\x02|||||||||||||\r\n")
+            << int(ImportStatus::NotText) << notText + QStringLiteral("2") + saveAsText;
+        // Text saved as UTF-16 is not read as garbage lines one by one: it is refused whole.
+        QByteArray utf16("\xff\xfe");
+        const QString utf16Text = good + QStringLiteral("\r\n");
+        for (QChar c : utf16Text) {
+            utf16 += char(c.unicode() & 0xff);
+            utf16 += char(c.unicode() >> 8);
+        }
+        QTest::newRow("UTF-16") << true << utf16 << int(ImportStatus::NotText)
+                                << notText + QStringLiteral("1") + saveAsText;
+        // 0x81 is no character of Windows-1252, and "\xe9" alone is no UTF-8.
+        QTest::newRow("neither encoding")
+            << true << crlfFile({good}) + good.toLatin1().replace("EMPRESA", "EMPR\xe9SA\x81") + "\r\n"
+            << int(ImportStatus::UnknownEncoding)
+            << QStringLiteral(
+                   "El archivo a transferir no está escrito en UTF-8 ni en ANSI (Windows-1252): la "
+                   "línea 2 contiene el byte 0x81.\nGuárdelo como texto UTF-8 o ANSI e intente "
+                   "nuevamente.");
     }
     void filesRefusedWhole()
     {
@@ -347,7 +403,7 @@ private slots:
         QStringList quote = validFields(Receipts, Periodo);
         quote[0] = QStringLiteral("20555555556");
         quote[1] = QStringLiteral("ACME\"; DROP TABLE TMPF947PDET; --");
-        const QByteArray garbage = QByteArrayLiteral("\x00\xff\xfe|\x01\x02|||||||||||||\r\n");
+        const QByteArray garbage = QByteArrayLiteral("\x7f\xff\xfe|\x01\x02|||||||||||||\r\n");
         h.writeInput(Receipts, crlfFile({joinLine(company), joinLine(series), joinLine(quote)}) + garbage);
 
         const ImportResult result = h.run(Receipts);
@@ -401,9 +457,14 @@ private slots:
         const ImportResult result = h.run(Receipts);
         h.db().setStatementHook({});
         QCOMPARE(result.status, ImportStatus::DatabaseFailed);
-        QCOMPARE(messageOf(result), message);
+        QCOMPARE(messageOf(result),
+                 message +
+                     QStringLiteral(
+                         "\nLíneas leídas: 2101   Transferidas: 2100   Rechazadas: 0   No grabadas: 1"));
         QCOMPARE(result.loaded, 2100);
         QCOMPARE(h.count(QStringLiteral("TMPF947PDETCP")), 2100);
+        // The line that failed left neither its subject nor its receipt behind.
+        QCOMPARE(h.count(QStringLiteral("TMPF947PDET")), 2100);
         QVERIFY(!h.db().transactionDepth());
     }
 
@@ -420,7 +481,272 @@ private slots:
         QCOMPARE(h.count(QStringLiteral("TMPF947PDETCP")), 1);
         QCOMPARE(messageOf(result),
                  QStringLiteral("Error tecnico:  75\nError de acceso a la ruta o el archivo\n"
-                                "Intente nuevamente por favor."));
+                                "Archivo: ") +
+                     h.paths(Receipts).log + QStringLiteral("\nIntente nuevamente por favor."));
+    }
+
+    void errorFileThatCannotBeOpenedKeepsTheLog()
+    {
+        ImportHost& h = *m_host;
+        const ImportPaths paths = h.paths(Receipts);
+        // A log of an earlier run, and an error file that is a folder.
+        QFile old(paths.log);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("linea anterior\r\n");
+        old.close();
+        QVERIFY(QDir().mkpath(paths.error));
+        const QString refused =
+            numberedLine(2).replace(QStringLiteral("|1000.00|01|"), QStringLiteral("|0|01|"));
+        h.writeInput(Receipts, crlfFile({numberedLine(1), refused, numberedLine(3)}));
+        const ImportResult result = h.run(Receipts);
+        QCOMPARE(result.status, ImportStatus::LogFailed);
+        QCOMPARE(result.read, 2);
+        QCOMPARE(result.loaded, 1);
+        QCOMPARE(result.refused, 1);
+        // The log holds the refused line, written before the error file was opened.
+        QCOMPARE(fileLines(paths.log), {refused});
+        QCOMPARE(messageOf(result),
+                 QStringLiteral("Error tecnico:  75\nError de acceso a la ruta o el archivo\n"
+                                "Archivo: ") +
+                     paths.error + QStringLiteral("\nIntente nuevamente por favor."));
+    }
+
+    void lineEnds_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("loaded");
+        QTest::addColumn<QList<qint64>>("refusedLines");
+        const QByteArray a = numberedLine(1).toUtf8();
+        const QByteArray b = numberedLine(2).toUtf8();
+        const QByteArray c = numberedLine(3).toUtf8();
+        const QByteArray d = numberedLine(4).toUtf8();
+        const QByteArray e = numberedLine(5).toUtf8();
+        // A line the field rules refuse (amount 0), to see its number survive every ending.
+        const QByteArray z = QString(numberedLine(6))
+                                 .replace(QStringLiteral("|1000.00|01|"), QStringLiteral("|0|01|"))
+                                 .toUtf8();
+        QTest::newRow("CR") << a + "\r" + b + "\r" + z + "\r" + d + "\r" + e + "\r" << 4 << QList<qint64>{3};
+        QTest::newRow("LF") << a + "\n" + b + "\n" + z + "\n" + d + "\n" + e + "\n" << 4 << QList<qint64>{3};
+        QTest::newRow("CR LF") << a + "\r\n" + z + "\r\n" + c + "\r\n" << 2 << QList<qint64>{2};
+        QTest::newRow("mixed") << a + "\r\n" + b + "\r" + c + "\n" + z + "\r\n" + e << 4 << QList<qint64>{4};
+        QTest::newRow("no final line end") << a + "\r" + z << 1 << QList<qint64>{2};
+        QTest::newRow("byte-order mark") << "\xEF\xBB\xBF" + z + "\r" + b + "\r\n" << 1 << QList<qint64>{1};
+        // A CR LF split over the reader's 64 KiB chunks is still one line end.
+        QByteArray longFile;
+        int n = 10;
+        while (longFile.size() < 64 * 1024 - 200)
+            longFile += numberedLine(n++).toUtf8() + "\r\n";
+        QByteArray last = numberedLine(n++).toUtf8();
+        longFile += QByteArray(64 * 1024 - 1 - longFile.size() - last.size(), ' ');
+        longFile += last + "\r\n" + a + "\r\n";
+        QVERIFY(longFile.indexOf("\r\n", 64 * 1024 - 2) == 64 * 1024 - 1);
+        QTest::newRow("CR LF across chunks") << longFile << int(longFile.count("\r\n")) << QList<qint64>{};
+    }
+    void lineEnds()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, loaded);
+        QFETCH(QList<qint64>, refusedLines);
+        ImportHost& h = *m_host;
+        h.writeInput(Receipts, bytes);
+        const ImportResult result = h.run(Receipts);
+        QCOMPARE(result.status, ImportStatus::Finished);
+        QCOMPARE(result.loaded, loaded);
+        QCOMPARE(result.refused, refusedLines.size());
+        QCOMPARE(result.read, loaded + refusedLines.size());
+        QCOMPARE(h.count(QStringLiteral("TMPF947PDETCP")), loaded);
+        QList<qint64> numbers;
+        for (const RefusedLine& line : result.refusedLines) {
+            numbers.append(line.number);
+            QCOMPARE(line.code, QStringLiteral("0884"));
+            QCOMPARE(line.field, 9);
+            QVERIFY(!line.bytes.contains('\r') && !line.bytes.contains('\n'));
+        }
+        QCOMPARE(numbers, refusedLines);
+    }
+
+    void upperCaseCharacterByCharacter_data()
+    {
+        QTest::addColumn<int>("field");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("code");
+        // Each of these has an upper case of several characters ("SS", "FI", "ʼN"): never stored so.
+        QTest::newRow("series 1ß") << 6 << QStringLiteral("1ß") << QStringLiteral("0857");
+        QTest::newRow("voucher series ß1") << 11 << QStringLiteral("ß1") << QStringLiteral("0892");
+        QTest::newRow("company name with ﬁ")
+            << 2 << QStringLiteral("ﬁNANCIERA SAC") << QStringLiteral("0239");
+        QTest::newRow("company name with ŉ") << 2 << QStringLiteral("ŉ SAC") << QStringLiteral("0239");
+        QTest::newRow("amount with ß") << 9 << QStringLiteral("1ß") << QStringLiteral("0885");
+    }
+    void upperCaseCharacterByCharacter()
+    {
+        QFETCH(int, field);
+        QFETCH(QString, value);
+        QFETCH(QString, code);
+        ImportHost& h = *m_host;
+        QStringList fields = validFields(Receipts, Periodo);
+        fields[field - 1] = value;
+        h.writeInput(Receipts, crlfFile({joinLine(fields)}));
+        const ImportResult result = h.run(Receipts);
+        QCOMPARE(result.loaded, 0);
+        QCOMPARE(result.refused, 1);
+        QCOMPARE(result.refusedLines.at(0).field, field);
+        QCOMPARE(result.refusedLines.at(0).code, code);
+        QCOMPARE(h.count(QStringLiteral("TMPF947PCAB")), 0);
+    }
+
+    void countersAfterAFailedCommit()
+    {
+        // The second batch cannot be committed: it is undone, and only the first counts as loaded.
+        ImportHost& h = *m_host;
+        h.writeInput(Receipts, numberedFile(5000));
+        int commits = 0;
+        h.db().setStatementHook([&commits](const QString& sql) {
+            if (sql == QLatin1String("COMMIT") && ++commits >= 2)
+                throw DbError(DbError::General, QStringLiteral("database or disk is full"));
+        });
+        const ImportResult result = h.run(Receipts);
+        h.db().setStatementHook({});
+        QCOMPARE(result.status, ImportStatus::DatabaseFailed);
+        QCOMPARE(result.loaded, 2000);
+        QCOMPARE(h.count(QStringLiteral("TMPF947PDETCP")), 2000);
+        QCOMPARE(h.count(QStringLiteral("TMPF947PDET")), 2000);
+        // Lines 2001 to 4000 were in the undone batch; line 4001 was in hand.
+        QCOMPARE(result.read, 4001);
+        QCOMPARE(result.notStored, 2001);
+        QCOMPARE(messageOf(result),
+                 QStringLiteral("Error Tecnico: 3000 database or disk is full\nLíneas leídas: "
+                                "4001   Transferidas: 2000   Rechazadas: 0   No grabadas: 2001"));
+        QVERIFY(!h.db().transactionDepth());
+    }
+
+    void diskFull()
+    {
+        // The database may not grow beyond a few hundred lines of a 6000-line file.
+        ImportHost& h = *m_host;
+        const int lines = 6000;
+        h.writeInput(Receipts, numberedFile(lines));
+        HostDatabase& db = h.db();
+        const int pages = db.scalar(QStringLiteral("PRAGMA page_count")).toInt();
+        const int pageSize = db.scalar(QStringLiteral("PRAGMA page_size")).toInt();
+        // Room for about 100 KiB more: a few hundred lines.
+        db.scalar(QStringLiteral("PRAGMA max_page_count = %1").arg(pages + 100 * 1024 / pageSize));
+        const auto unlimited =
+            qScopeGuard([&db] { db.scalar(QStringLiteral("PRAGMA max_page_count = 2147483646")); });
+        const ImportResult result = h.run(Receipts);
+
+        QCOMPARE(result.status, ImportStatus::DatabaseFailed);
+        QVERIFY2(result.errorText.contains(QLatin1String("full")), qPrintable(result.errorText));
+        QCOMPARE(result.loaded, h.count(QStringLiteral("TMPF947PDETCP")));
+        QCOMPARE(result.loaded, h.count(QStringLiteral("TMPF947PDET")));
+        QVERIFY(result.loaded > 0 && result.notStored > 0);
+        QCOMPARE(result.read, result.loaded + result.refused + result.notStored);
+        QVERIFY(!db.transactionDepth());
+        QVERIFY2(messageOf(result).endsWith(
+                     QStringLiteral("Líneas leídas: %1   Transferidas: %2   Rechazadas: 0   "
+                                    "No grabadas: %3")
+                         .arg(result.read)
+                         .arg(result.loaded)
+                         .arg(result.notStored)),
+                 qPrintable(messageOf(result)));
+    }
+
+    void refusalsOfARealFileReadTheirOwnTexts()
+    {
+        // The faults users meet most, on the ERROR table the integrator seeds: none of them may
+        // fall back to the text of a code without a row.
+        ImportHost& h = *m_host;
+        const auto line = [](int field, const QString& value) {
+            QStringList f = validFields(Receipts, Periodo);
+            f[field - 1] = value;
+            return joinLine(f);
+        };
+        h.writeInput(Receipts,
+                     crlfFile({line(1, QStringLiteral("20000000002")), line(8, QStringLiteral("32/06/2005")),
+                               line(9, QStringLiteral("12A4.00")), line(8, QStringLiteral("15/05/2005")),
+                               line(1, Declarant)}));
+        const ImportResult result = h.run(Receipts);
+        QCOMPARE(result.refused, 5);
+        const QStringList errors = fileLines(result.paths.error);
+        QCOMPARE(
+            errors,
+            (QStringList{
+                QStringLiteral("20000000002 1 25          El número de RUC es inválido"),
+                QStringLiteral("20000000001 1 25          La fecha de emisión no es válida"),
+                QStringLiteral("20000000001 1 25          El monto cobrado no es numérico"),
+                QStringLiteral("20000000001 1 25          La fecha de emisión del comprobante emitido no "
+                               "corresponde al período declarado"),
+                QStringLiteral("20100123453 1 25          El RUC del sujeto de percepción no puede ser igual "
+                               "al RUC del declarante")}));
+        QStringList texts;
+        for (const RefusedLine& refused : result.refusedLines)
+            texts.append(refused.text);
+        QStringList fromFile;
+        for (const QString& error : errors)
+            fromFile.append(error.mid(26));
+        QCOMPARE(texts, fromFile);
+    }
+
+    void everyCodeHasItsOwnText()
+    {
+        // Every code the import shows has its row in the ERROR table of a new installation, and
+        // the error file gives it the code's own text.
+        ImportHost& h = *m_host;
+        ImportLog log(h.db(), h.host().host(), h.paths(Receipts).log, h.paths(Receipts).error);
+        const QString other =
+            QStringLiteral("Otro Error : Verifique Estructura de Tablas y datos a transferir");
+        QStringList codes;
+        for (const auto& [code, text] : importCodeTexts()) {
+            QCOMPARE(log.message(code), text);
+            codes.append(code);
+        }
+        for (const char* code : {"0221", "0853", "0854", "0855", "0239", "0868", "0228"}) {
+            QVERIFY2(log.message(QLatin1String(code)) != other, code);
+            QVERIFY2(!log.message(QLatin1String(code)).isEmpty(), code);
+        }
+        QCOMPARE(codes.size(), 37);
+        QCOMPARE(log.message(QStringLiteral("9999")), other);
+    }
+
+    void refusedLinesImportBackOnceCorrected()
+    {
+        ImportHost& h = *m_host;
+        const QString zero =
+            numberedLine(2).replace(QStringLiteral("|1000.00|01|"), QStringLiteral("|0|01|"));
+        const QString person =
+            numberedLine(4).replace(QStringLiteral("|QUISPE|"), QStringLiteral("|QUIßPE|"));
+        h.writeInput(Receipts,
+                     QByteArray("\xEF\xBB\xBF") + crlfFile({numberedLine(1), zero, numberedLine(3), person}));
+        const ImportResult first = h.run(Receipts);
+        QCOMPARE(first.loaded, 2);
+        QCOMPARE(first.refused, 2);
+
+        QTemporaryDir corrections;
+        SaveRefusedResult saved = saveRefusedLines(first, corrections.path(), false);
+        QCOMPARE(saved.status, SaveRefusedStatus::Saved);
+        QCOMPARE(saved.path, h.inputPath(Receipts).replace(h.folder(), corrections.path()));
+        QByteArray bytes = fileBytes(saved.path);
+        QCOMPARE(bytes, QByteArray("\xEF\xBB\xBF") + crlfFile({zero, person}));
+        QCOMPARE(saveRefusedLines(first, corrections.path(), false).status, SaveRefusedStatus::Exists);
+        QCOMPARE(saveRefusedLines(first, h.folder(), true).status, SaveRefusedStatus::SameAsInput);
+
+        // Corrected in an editor, they import by themselves.
+        bytes.replace("|0|01|", "|1000.00|01|");
+        bytes.replace("QUI\xc3\x9fPE", "QUISPE");
+        QFile file(saved.path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+        file.close();
+        ImportRequest request = h.request();
+        request.folder = corrections.path();
+        const ImportResult second = ImportRun(h.db(), h.host().host(), request).Transferencia();
+        QCOMPARE(second.status, ImportStatus::Finished);
+        QCOMPARE(second.loaded, 2);
+        QCOMPARE(second.refused, 0);
+        // The person's vouchers (2 and 4) come first in key order.
+        QCOMPARE(h.column(QStringLiteral("TMPF947PDETCP"), QStringLiteral("num_detcp")),
+                 (QStringList{QStringLiteral("00000002"), QStringLiteral("00000004"),
+                              QStringLiteral("00000001"), QStringLiteral("00000003")}));
     }
 
     void totalsFollowReceipts()

@@ -8,11 +8,18 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileSystemModel>
+#include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSettings>
+#include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
 
@@ -39,6 +46,7 @@ class TestImportWindow : public QObject {
     std::unique_ptr<ImportHost> m_host;
     ScriptedOpener m_opener;
     std::unique_ptr<AppContext> m_context;
+    QTemporaryDir m_settings;
 
     std::unique_ptr<frmTransferencia> openWindow()
     {
@@ -69,6 +77,8 @@ class TestImportWindow : public QObject {
 private slots:
     void initTestCase()
     {
+        // The user's settings (the last folder used) go to a folder of the test's own.
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settings.path());
         m_host = std::make_unique<ImportHost>();
         TestHost& t = m_host->host();
         m_context =
@@ -78,6 +88,7 @@ private slots:
     {
         m_host->reset();
         messages().clear();
+        QDir(m_settings.path()).removeRecursively();
     }
     void cleanupTestCase()
     {
@@ -169,8 +180,9 @@ private slots:
         window->findChild<QRadioButton*>(QStringLiteral("OptTipo_%1").arg(kind))->setChecked(true);
         chooseFolder(*window, m_host->folder());
         accept(*window);
-        QCOMPARE(messages().texts(), {QStringLiteral("Archivo : ") + m_host->inputPath(ImportKind(kind)) +
-                                      QStringLiteral(" transferido")});
+        QCOMPARE(messages().texts(),
+                 {QStringLiteral("Archivo : ") + m_host->inputPath(ImportKind(kind)) +
+                  QStringLiteral(" transferido\nLíneas leídas: 1   Transferidas: 1   Rechazadas: 0")});
         QCOMPARE(text(*window, "lblTransferidos"), QStringLiteral("1 Transferidos"));
         QCOMPARE(text(*window, "lblRechazados"), QStringLiteral("0 Rechazados"));
         // The subjects' totals follow every import.
@@ -203,9 +215,11 @@ private slots:
         QCOMPARE(text(*window, "lblRechazados"), QStringLiteral("1 Rechazados"));
         const Message question = messages().shown().at(0);
         const QString logPath = m_host->paths(ImportKind::Receipts).log;
-        QCOMPARE(question.text,
-                 QStringLiteral("Algunos registros han sido rechazados!!\nVerifique Archivo Log: ") +
-                     logPath + QStringLiteral("\n¿Desea Visualizar Reporte de errores?"));
+        QCOMPARE(
+            question.text,
+            QStringLiteral("Algunos registros han sido rechazados!!\nLíneas leídas: 2   Transferidas: 1   "
+                           "Rechazadas: 1\nVerifique Archivo Log: ") +
+                logPath + QStringLiteral("\n¿Desea Visualizar Reporte de errores?"));
         QCOMPARE(question.title, QStringLiteral("Confirmar"));
         QCOMPARE(question.defaultAnswer, MsgAnswer::No);
 
@@ -217,6 +231,152 @@ private slots:
         QCOMPARE(messages().shown().size(), yes && !withPreview ? 2 : 1);
         if (yes && !withPreview)
             QVERIFY(messages().shown().at(1).text.endsWith(report));
+    }
+
+    void refusedLinesAreListedAndSaved()
+    {
+        QStringList person = validFields(ImportKind::Receipts, Periodo);
+        person[0] = Person;
+        person[6] = QStringLiteral("7");
+        const QString personLine = joinLine(person); // a person's line with a company name
+        m_host->writeInput(ImportKind::Receipts,
+                           crlfFile({goodLine(1), refusedLine(), goodLine(2), personLine, goodLine(3)}));
+        auto window = openWindow();
+        auto* frame = window->findChild<QGroupBox*>(QStringLiteral("FraRechazados"));
+        QVERIFY(!frame->isVisible());
+        chooseFolder(*window, m_host->folder());
+        messages().answer(MsgAnswer::No);
+        accept(*window);
+        QVERIFY(frame->isVisible());
+
+        auto* grid = window->findChild<QTableView*>(QStringLiteral("GrdRechazados"));
+        const auto rows = [grid] {
+            QStringList all;
+            for (int r = 0; r < grid->model()->rowCount(); ++r) {
+                QStringList cells;
+                for (int c = 0; c < grid->model()->columnCount(); ++c)
+                    cells.append(grid->model()->index(r, c).data().toString());
+                all.append(cells.join(QLatin1Char('|')));
+            }
+            return all;
+        };
+        const QStringList expected = {
+            QStringLiteral("2|9 - Monto cobrado|0884|El monto cobrado no es válido|") + refusedLine(),
+            QStringLiteral("4|2 - Razón social|0992|El RUC no es de una Empresa, no debe ingresar la razón "
+                           "social|") +
+                personLine};
+        QCOMPARE(rows(), expected);
+        // A click on the header of the line numbers turns the order round.
+        auto* header = grid->horizontalHeader();
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(0) + 5, header->height() / 2));
+        QCOMPARE(rows(), (QStringList{expected.at(1), expected.at(0)}));
+
+        if (qEnvironmentVariableIsSet("DECL_GRAB_DIR"))
+            window->grab().save(qEnvironmentVariable("DECL_GRAB_DIR") +
+                                QStringLiteral("/frmTransferencia.png"));
+
+        // Saved into a folder of the user's choice, under the name the import reads.
+        QTemporaryDir target;
+        const auto pickFolder = [&target](QDialog& dialog) {
+            auto& files = static_cast<QFileDialog&>(dialog);
+            files.setDirectory(target.path());
+            dialog.accept();
+        };
+        const QString saved =
+            QDir(target.path()).filePath(QFileInfo(m_host->inputPath(ImportKind::Receipts)).fileName());
+        messages().clear();
+        m_opener.expect(pickFolder);
+        QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("cmdGuardarRechazados")),
+                          Qt::LeftButton);
+        QCOMPARE(m_opener.opened().constLast(), QStringLiteral("DlgGuardarRechazados"));
+        QCOMPARE(fileBytes(saved), crlfFile({refusedLine(), personLine}));
+        QCOMPARE(messages().texts(), {QStringLiteral("Registros rechazados grabados en ") + saved +
+                                      QStringLiteral("\nCorríjalos e impórtelos desde esa carpeta.")});
+
+        // A second time the file is there: replaced only on Yes.
+        QFile::remove(saved);
+        QFile other(saved);
+        QVERIFY(other.open(QIODevice::WriteOnly));
+        other.write("otro\r\n");
+        other.close();
+        messages().clear();
+        messages().answer(MsgAnswer::No);
+        m_opener.expect(pickFolder);
+        QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("cmdGuardarRechazados")),
+                          Qt::LeftButton);
+        QCOMPARE(fileBytes(saved), QByteArray("otro\r\n"));
+        messages().clear();
+        messages().answer(MsgAnswer::Yes);
+        m_opener.expect(pickFolder);
+        QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("cmdGuardarRechazados")),
+                          Qt::LeftButton);
+        QCOMPARE(messages().shown().size(), 2);
+        QCOMPARE(fileBytes(saved), crlfFile({refusedLine(), personLine}));
+
+        // The next run starts with an empty list.
+        m_host->writeInput(ImportKind::Receipts, crlfFile({goodLine(4)}));
+        messages().clear();
+        accept(*window);
+        QVERIFY(!frame->isVisible());
+        QCOMPARE(grid->model()->rowCount(), 0);
+    }
+
+    void buscarArchivoChoosesTheFolderAndIsRemembered()
+    {
+        const QString folder = QDir(m_host->folder()).filePath(QStringLiteral("datos"));
+        QVERIFY(QDir().mkpath(folder));
+        const QString expected = QFileInfo(m_host->inputPath(ImportKind::Receipts)).fileName();
+        const QString file = QDir(folder).filePath(expected);
+        QFile input(file);
+        QVERIFY(input.open(QIODevice::WriteOnly));
+        input.write(crlfFile({goodLine(1)}));
+        input.close();
+        QFile wrong(QDir(folder).filePath(QStringLiteral("otro.TXT")));
+        QVERIFY(wrong.open(QIODevice::WriteOnly));
+        wrong.close();
+
+        auto window = openWindow();
+        const auto pick = [expected](const QString& path) {
+            return [path, expected](QDialog& dialog) {
+                auto& files = static_cast<QFileDialog&>(dialog);
+                // The dialog shows only files of the expected name.
+                QVERIFY(files.nameFilters().constFirst().contains(expected));
+                // Typed, as a user would to get past the filter.
+                files.setDirectory(QFileInfo(path).absolutePath());
+                auto* name = files.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                QVERIFY(name);
+                name->clear();
+                QTest::keyClicks(name, QFileInfo(path).fileName());
+                dialog.accept();
+            };
+        };
+        // A file of another name is not the one the import reads.
+        m_opener.expect(pick(wrong.fileName()));
+        QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("cmdBuscarArchivo")),
+                          Qt::LeftButton);
+        QCOMPARE(m_opener.opened().constLast(), QStringLiteral("DlgBuscarArchivo"));
+        QCOMPARE(messages().texts(),
+                 {QStringLiteral("El archivo elegido no se puede importar: ") + wrong.fileName() +
+                  QStringLiteral("\nEl archivo a importar debe llamarse ") + expected});
+        QVERIFY(window->importFolder().isEmpty());
+
+        messages().clear();
+        m_opener.expect(pick(file));
+        QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("cmdBuscarArchivo")),
+                          Qt::LeftButton);
+        QVERIFY(messages().shown().isEmpty());
+        QCOMPARE(window->importFolder(), folder);
+        accept(*window);
+        QCOMPARE(m_host->count(QStringLiteral("TMPF947PDETCP")), 1);
+        window.reset();
+
+        // The next window opens on the folder last used, for this user only.
+        QCOMPARE(openWindow()->importFolder(), folder);
+        const QString user = m_host->session().usuarioSistema;
+        m_host->session().usuarioSistema = QStringLiteral("OTRO");
+        QVERIFY(openWindow()->importFolder().isEmpty());
+        m_host->session().usuarioSistema = user;
     }
 
     void shortLineResetsTheCounters()

@@ -45,6 +45,11 @@ private slots:
 
         db.execute(QStringLiteral("UPDATE CONT SET Nombre = 'CAMBIADO' WHERE Doc_id_d = ?"),
                    {integrator::seedDeclarants().first()});
+        // A folder from before every code had its row: the next run adds the missing rows and
+        // keeps the texts it finds.
+        db.execute(QStringLiteral("DELETE FROM ERROR WHERE CodError IN ('0001', '0871', '0228')"));
+        db.execute(QStringLiteral("UPDATE ERROR SET DescError = 'TEXTO PROPIO' WHERE CodError = '0221'"));
+        const int errorRows = db.scalar(QStringLiteral("SELECT count(*) FROM ERROR")).toInt() + 3;
         host.closeDatabase();
         const integrator::InitResult again = integrator::initIntegrator(folder, host.iniFolder());
         QVERIFY(again.alreadyExisted);
@@ -56,6 +61,15 @@ private slots:
                  QStringLiteral("CAMBIADO"));
         QCOMPARE(host.db().scalar(QStringLiteral("SELECT count(*) FROM CONT")).toInt(),
                  integrator::seedDeclarants().size());
+        QCOMPARE(host.db().scalar(QStringLiteral("SELECT count(*) FROM ERROR")).toInt(), errorRows);
+        QCOMPARE(host.db()
+                     .scalar(QStringLiteral("SELECT DescError FROM ERROR WHERE CodError = '0871'"))
+                     .toString(),
+                 QStringLiteral("Registro Duplicado"));
+        QCOMPARE(host.db()
+                     .scalar(QStringLiteral("SELECT DescError FROM ERROR WHERE CodError = '0221'"))
+                     .toString(),
+                 QStringLiteral("TEXTO PROPIO"));
     }
 
     void windowIsCaptionedForTheModulesAndStopsThem()

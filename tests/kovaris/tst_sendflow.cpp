@@ -1,10 +1,14 @@
 #include "clock.h"
+#include "hostdatabase.h"
+#include "launcher.h"
 #include "sampledeclaration.h"
 #include "senddialog.h"
 #include "sendflow.h"
 #include "testhost.h"
 #include "testregistry.h"
 
+#include <QDir>
+#include <QFile>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -81,7 +85,7 @@ private slots:
     {
         TestHost host;
         saveDeclaration(host.db(), consistentBoxes());
-        SendDialog dialog(host.session(), host.db());
+        SendDialog dialog(host.session(), host.db(), host.messages());
         dialog.show();
         auto* list = dialog.findChild<QTableWidget*>(QStringLiteral("GrdDeclaraciones"));
         QCOMPARE(list->rowCount(), 1);
@@ -94,6 +98,117 @@ private slots:
             dialog.findChild<QPlainTextEdit*>(QStringLiteral("TxtResultado"))->toPlainText();
         QVERIFY(shown.startsWith(QStringLiteral("Declaración enviada: número de control ")));
         QVERIFY(shown.contains(Ruc));
+    }
+
+    void aProgramThatFailsIsExplainedInOneSentenceWithItsLog_data()
+    {
+        QTest::addColumn<QString>("failing");
+        QTest::addColumn<bool>("started");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("beginning");
+        QTest::newRow("check ends with status 2")
+            << QStringLiteral("declcheck") << true << 2
+            << QStringLiteral(
+                   "La verificación de la declaración no pudo completarse y la declaración no se envió; "
+                   "revise el detalle en ");
+        QTest::newRow("check cannot start")
+            << QStringLiteral("declcheck") << false << -1
+            << QStringLiteral(
+                   "No se pudo iniciar la verificación de la declaración y la declaración no se envió; "
+                   "revise el detalle en ");
+        // The summary was written before the program died: it goes with the sending.
+        QTest::newRow("summary dies after writing")
+            << QStringLiteral("declsummary") << true << -1
+            << QStringLiteral("El resumen de envío no pudo generarse y la declaración no se envió; "
+                              "revise el detalle en ");
+    }
+    void aProgramThatFailsIsExplainedInOneSentenceWithItsLog()
+    {
+        QFETCH(QString, failing);
+        QFETCH(bool, started);
+        QFETCH(int, exitCode);
+        QFETCH(QString, beginning);
+        TestHost host;
+        saveDeclaration(host.db(), consistentBoxes());
+        const QString warning = QStringLiteral("QStandardPaths: runtime directory not owned by the user");
+        const auto runner = [&](const QString& name, const QStringList& arguments) {
+            ProgramRun run = runProgram(name, arguments);
+            if (name == failing) {
+                run.started = started;
+                run.exitCode = exitCode;
+                run.errors = warning;
+                run.output = started ? warning : QStringLiteral("No se encuentra el programa ") + name;
+            }
+            return run;
+        };
+        const integrator::SendOutcome outcome =
+            integrator::sendDeclaration(host.session(), host.db(), {Ruc, Period}, runner);
+        QCOMPARE(outcome.result, integrator::SendOutcome::Failed);
+        const QString log = host.folder() + QStringLiteral("TMP/") + failing + QLatin1Char('-') +
+                            outcome.control + QStringLiteral(".log");
+        QCOMPARE(outcome.message, beginning + log + QStringLiteral(" y vuelva a enviarla."));
+        QFile file(log);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray kept = file.readAll();
+        QVERIFY2(kept.contains(started ? warning.toLatin1() : QByteArray("no se pudo iniciar")),
+                 kept.constData());
+
+        // Nothing of the sending is left but the log: no summary, no spool row, no marker.
+        QCOMPARE(count(host.db(), QStringLiteral("CAB")), 1);
+        QCOMPARE(count(host.db(), QStringLiteral("HCAB")), 0);
+        QCOMPARE(count(host.db(), QStringLiteral("SPOOL")), 0);
+        QCOMPARE(QDir(host.session().rutaReportes).entryList(QDir::Files), QStringList());
+        QCOMPARE(QDir(host.folder() + QStringLiteral("TMP")).entryList({QStringLiteral("0*")}),
+                 QStringList());
+        QCOMPARE(host.db()
+                     .scalar(QStringLiteral("SELECT estado FROM ENVIOS WHERE control = ?"), {outcome.control})
+                     .toString(),
+                 QStringLiteral("N"));
+    }
+
+    void theSendWindowShowsStatesAndAsksBeforeAnIncompletePayment()
+    {
+        TestHost host;
+        saveDeclaration(host.db(), consistentBoxes());
+        saveDeclaration(host.db(), consistentBoxes(), QStringLiteral("20555666773"));
+        host.db().execute(QStringLiteral("UPDATE CAB SET estado = 9 WHERE doc_id_d = ?"), {Ruc});
+        SendDialog dialog(host.session(), host.db(), host.messages());
+        dialog.show();
+        auto* list = dialog.findChild<QTableWidget*>(QStringLiteral("GrdDeclaraciones"));
+        auto* send = dialog.findChild<QPushButton*>(QStringLiteral("CmdEnviar"));
+        QCOMPARE(list->rowCount(), 2);
+        QCOMPARE(list->horizontalHeaderItem(4)->text(), QStringLiteral("Estado"));
+        QCOMPARE(list->item(0, 4)->text(), QStringLiteral("Pago incompleto"));
+        QCOMPARE(list->item(1, 4)->text(), QStringLiteral("Completa"));
+
+        // Declined: nothing is sent.
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(list->item(0, 1)).center());
+        host.messages().answer(MsgAnswer::No);
+        QTest::mouseClick(send, Qt::LeftButton);
+        QCOMPARE(host.messages().texts(), QStringList{PagoIncompletoPregunta});
+        QCOMPARE(host.messages().shown().first().defaultAnswer, MsgAnswer::No);
+        QCOMPARE(count(host.db(), QStringLiteral("HCAB")), 0);
+        QCOMPARE(list->rowCount(), 2);
+
+        // The complete one goes without a question.
+        host.messages().clear();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(list->item(1, 1)).center());
+        QTest::mouseClick(send, Qt::LeftButton);
+        QVERIFY(host.messages().shown().isEmpty());
+        QCOMPARE(dialog.lastOutcome().result, integrator::SendOutcome::Sent);
+        QCOMPARE(list->rowCount(), 1);
+
+        // Confirmed: the incomplete one is sent.
+        host.messages().answer(MsgAnswer::Yes);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(list->item(0, 1)).center());
+        QTest::mouseClick(send, Qt::LeftButton);
+        QCOMPARE(host.messages().texts(), QStringList{PagoIncompletoPregunta});
+        QCOMPARE(dialog.lastOutcome().result, integrator::SendOutcome::Sent);
+        QCOMPARE(count(host.db(), QStringLiteral("HCAB"), QStringLiteral(" WHERE doc_id_d = ?"), {Ruc}), 1);
+        QCOMPARE(list->rowCount(), 0);
     }
 
 private:

@@ -1,10 +1,12 @@
 #include "integrity.h"
 #include "sampledeclaration.h"
 #include "sending.h"
+#include "sendregister.h"
 #include "testhost.h"
 #include "testregistry.h"
 
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTest>
 
 using namespace sample;
@@ -31,10 +33,14 @@ private slots:
         const integrator::Declaration declaration{Ruc, Period};
         saveDeclaration(db, {{QStringLiteral("401"), QStringLiteral("10")},
                              {QStringLiteral("410"), QStringLiteral("10")}});
-        const QString control = integrator::nextControlNumber(db);
+        const QString control = reserve(db, declaration);
         QCOMPARE(control, QStringLiteral("10000001"));
-        QCOMPARE(integrator::moveToHistory(db, declaration, control, QDate(2005, 7, 2)),
+        QCOMPARE(integrator::moveToHistory(db, declaration, control, QDate(2005, 7, 2),
+                                           integrator::declarationStamp(db, declaration)),
                  QStringLiteral("001"));
+        QCOMPARE(db.scalar(QStringLiteral("SELECT estado || correl FROM ENVIOS WHERE control = ?"), {control})
+                     .toString(),
+                 QStringLiteral("E001"));
 
         for (const char* table : {"CAB", "DET", "F947PCAB", "F947PDET", "F947PDETVC", "F947PDETCP"})
             QCOMPARE(count(db, QLatin1String(table)), 0);
@@ -59,13 +65,25 @@ private slots:
         QCOMPARE(stored.value(QStringLiteral("cNumero")).toString(),
                  CodigoControl(db, QStringLiteral("HCAB"), stored, 6));
         header.finish();
+        // Every history row carries its own integrity code, with the sending's correl in it.
+        QSqlQuery voucher = db.run(QStringLiteral("SELECT * FROM HF947PDETCP"));
+        QVERIFY(voucher.next());
+        QVariantMap voucherRow;
+        for (int i = 0; i < voucher.record().count(); ++i)
+            voucherRow.insert(voucher.record().fieldName(i), voucher.value(i));
+        voucher.finish();
+        QCOMPARE(voucherRow.value(QStringLiteral("cnumero")).toString(),
+                 CodigoControl(db, QStringLiteral("HF947PDETCP"), voucherRow, 10));
+        QCOMPARE(voucherRow.value(QStringLiteral("mto_detcp")).toString(), QStringLiteral("1000.00"));
 
         // A rectifying declaration of the same period is saved and sent again.
         saveDeclaration(db, {{QStringLiteral("401"), QStringLiteral("11")},
                              {QStringLiteral("410"), QStringLiteral("10")}});
-        QCOMPARE(
-            integrator::moveToHistory(db, declaration, integrator::nextControlNumber(db), QDate(2005, 7, 3)),
-            QStringLiteral("002"));
+        const QString second = reserve(db, declaration);
+        QCOMPARE(second, QStringLiteral("10000002"));
+        QCOMPARE(integrator::moveToHistory(db, declaration, second, QDate(2005, 7, 3),
+                                           integrator::declarationStamp(db, declaration)),
+                 QStringLiteral("002"));
         QCOMPARE(count(db, QStringLiteral("HCAB")), 2);
         QCOMPARE(count(db, QStringLiteral("HF947PDETCP")), 2);
         QCOMPARE(
@@ -88,18 +106,90 @@ private slots:
             if (sql.startsWith(QStringLiteral("INSERT INTO HDET")))
                 throw DbError(DbError::General, QStringLiteral("injected"));
         });
+        const integrator::Declaration declaration{Ruc, Period};
+        const QString control = reserve(db, declaration);
+        const QByteArray stamp = integrator::declarationStamp(db, declaration);
         QVERIFY_THROWS_EXCEPTION(
-            DbError,
-            integrator::moveToHistory(db, {Ruc, Period}, QStringLiteral("10000001"), QDate(2005, 7, 2)));
+            DbError, integrator::moveToHistory(db, declaration, control, QDate(2005, 7, 2), stamp));
         db.setStatementHook(nullptr);
         QCOMPARE(count(db, QStringLiteral("CAB")), 1);
         QCOMPARE(count(db, QStringLiteral("F947PDETCP")), 1);
         QCOMPARE(count(db, QStringLiteral("HF947PDETCP")), 0);
         QCOMPARE(count(db, QStringLiteral("HCAB")), 0);
+        QCOMPARE(count(db, QStringLiteral("ENVIOS"), QStringLiteral(" WHERE estado = 'P'")), 1);
 
+        const integrator::Declaration other{Ruc, QStringLiteral("200507")};
         QVERIFY_THROWS_EXCEPTION(integrator::SendError,
-                                 integrator::moveToHistory(db, {Ruc, QStringLiteral("200507")},
-                                                           QStringLiteral("10000001"), QDate(2005, 8, 2)));
+                                 integrator::moveToHistory(db, other, reserve(db, other), QDate(2005, 8, 2),
+                                                           integrator::declarationStamp(db, other)));
+    }
+
+    void onlyTheRowsThatWereStampedAreMoved_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("moved");
+        QTest::newRow("box changed") << QStringLiteral("UPDATE DET SET i_valor = '100' WHERE casilla = '401'")
+                                     << false;
+        QTest::newRow("voucher added")
+            << QStringLiteral("INSERT INTO F947PDETCP SELECT tip_doc_d, doc_id_d, periodo, formulario, "
+                              "num_doc_per, num_serie_cp, num_cp, tip_doc_detcp, num_serie_detcp, '124', "
+                              "fec_emis_detcp, '195313.00', cnumero FROM F947PDETCP")
+            << false;
+        QTest::newRow("header payment changed") << QStringLiteral("UPDATE CAB SET efectivo = '12'") << false;
+        // A save that writes the same rows again leaves what was checked as it was.
+        QTest::newRow("same rows saved again") << QStringLiteral("UPDATE DET SET i_valor = i_valor") << true;
+    }
+    void onlyTheRowsThatWereStampedAreMoved()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, moved);
+        TestHost host;
+        HostDatabase& db = host.db();
+        const integrator::Declaration declaration{Ruc, Period};
+        saveDeclaration(db, consistentBoxes());
+        const QString control = reserve(db, declaration);
+        const QByteArray stamp = integrator::declarationStamp(db, declaration);
+        db.execute(change);
+        if (moved) {
+            QCOMPARE(integrator::moveToHistory(db, declaration, control, QDate(2005, 7, 2), stamp),
+                     QStringLiteral("001"));
+            QCOMPARE(count(db, QStringLiteral("CAB")), 0);
+            return;
+        }
+        try {
+            integrator::moveToHistory(db, declaration, control, QDate(2005, 7, 2), stamp);
+            QFAIL("a changed declaration was moved");
+        } catch (const integrator::SendError& e) {
+            QCOMPARE(e.message(), integrator::ChangedWhileSendingText);
+        }
+        QCOMPARE(count(db, QStringLiteral("CAB")), 1);
+        QCOMPARE(count(db, QStringLiteral("HCAB")), 0);
+        QCOMPARE(count(db, QStringLiteral("HDET")), 0);
+        QCOMPARE(count(db, QStringLiteral("HF947PDETCP")), 0);
+    }
+
+    void controlNumbersFollowTheLargestEverHandedOut()
+    {
+        TestHost host;
+        HostDatabase& db = host.db();
+        const integrator::Declaration declaration{Ruc, Period};
+        // A sending made before the register existed still counts.
+        db.execute(
+            QStringLiteral("INSERT INTO HCAB (tip_doc_d, doc_id_d, periodo, formulario, correl, control) "
+                           "VALUES (6, ?, '200401', '0947', '001', '10000041')"),
+            {Ruc});
+        QCOMPARE(reserve(db, declaration), QStringLiteral("10000042"));
+        // A reservation that was never sent keeps its number.
+        QCOMPARE(reserve(db, declaration), QStringLiteral("10000043"));
+        QCOMPARE(count(db, QStringLiteral("ENVIOS"), QStringLiteral(" WHERE estado = 'P' AND doc_id_d = ?"),
+                       {Ruc}),
+                 2);
+    }
+
+private:
+    static QString reserve(HostDatabase& db, const integrator::Declaration& declaration)
+    {
+        return integrator::reserveControlNumber(db, declaration, QStringLiteral("ADMIN"), QString());
     }
 };
 DECL_TEST(TestSending)

@@ -155,6 +155,41 @@ private slots:
         QCOMPARE(headings, 1);
         QCOMPARE(breaks, 1);
     }
+
+    // Two-digit page counts and bank names longer than the box number's cell stay whole and inside
+    // the form's frame. Characters of Courier New are 0.6 of their size wide (12 twips a point).
+    void longTextsStayInsideTheFrame()
+    {
+        PrintHost f;
+        const TestDeclaration many =
+            TestDeclaration()
+                .companies(200)
+                .box(410, QStringLiteral("40"))
+                .cheque(QStringLiteral("03"), QStringLiteral("123456"), QStringLiteral("40"));
+        many.store(f.host.db());
+        int pages = 0;
+        const std::optional<ReportMarkup> markup =
+            readMarkupFile(f.writeReport(many, ReporteElegido::Declaracion, &pages));
+        QVERIFY(markup);
+        QCOMPARE(pages, 11);
+        const auto right = [](const MarkupElement& e) { return e.x + int(e.text.size()) * e.size * 12; };
+        int copies = 0;
+        for (const MarkupElement& e : markup->commands)
+            if (e.text.startsWith(QLatin1String("Contribuyente ("))) {
+                ++copies;
+                QVERIFY2(right(e) <= 11000 - 50, qPrintable(e.text));
+            }
+        QCOMPARE(copies, 11);
+        QCOMPARE(textAt(*markup, 0, 8750, 700), QStringLiteral("Contribuyente (1/11)"));
+
+        bool bank = false;
+        for (const MarkupElement& e : markup->commands)
+            if (e.text == QLatin1String("BANCO INTERAMERICANO DEL SUR")) {
+                bank = true;
+                QVERIFY(right(e) <= 8775 - 50); // left of the box number's cell
+            }
+        QVERIFY(bank);
+    }
 };
 DECL_TEST(TestDeclarationReport)
 #include "tst_declarationreport.moc"

@@ -8,17 +8,25 @@
 #include "spool.h"
 #include "testhost.h"
 #include "testregistry.h"
+#include "usersettings.h"
 #include "windowopener.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFileDialog>
+#include <QImage>
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
+#include <QSpinBox>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWheelEvent>
 
 namespace {
 // A host installation, its reports folder and the context the report windows get.
@@ -164,20 +172,173 @@ private slots:
         trigger(preview, "tlbPrevia_4");
         QVERIFY(!QFile::exists(f.pdf()));
         QCOMPARE(f.host.messages().texts(), QStringList{QStringLiteral("La Impresión ha sido Cancelada.")});
+        QCOMPARE(f.host.messages().shown().first().icon, MsgIcon::Information);
+    }
+
+    // Pages are turned and zoomed from the toolbar, the page box, the keyboard and the wheel.
+    void zoomsAndJumps()
+    {
+        PreviewFixture f;
+        frmPreview preview(f.ctx, f.report(QStringLiteral("00000001.PRN"), 5));
+        preview.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&preview));
+        auto* pageBox = preview.findChild<QSpinBox*>(QStringLiteral("txtPagina"));
+        QVERIFY(pageBox);
+        QCOMPARE(pageBox->maximum(), 5);
+
+        pageBox->setValue(4);
+        QCOMPARE(preview.iNroHoja(), 3);
+        QCOMPARE(visiblePictures(preview).first()->objectName(), QStringLiteral("picPrevia_3"));
+        QTest::keyClick(&preview, Qt::Key_End);
+        QCOMPARE(preview.iNroHoja(), 4);
+        QCOMPARE(pageBox->value(), 5);
+        QTest::keyClick(&preview, Qt::Key_Home);
+        QCOMPARE(preview.iNroHoja(), 0);
+        QTest::keyClick(&preview, Qt::Key_PageDown);
+        QCOMPARE(preview.iNroHoja(), 1);
+        QTest::keyClick(&preview, Qt::Key_PageUp);
+        QCOMPARE(preview.iNroHoja(), 0);
+        // Only the pages shown were ever drawn.
+        QCOMPARE(preview.findChildren<PagePicture*>().size(), 4);
+
+        PagePicture* page = visiblePictures(preview).first();
+        const QSize real = page->size();
+        trigger(preview, "tlbPrevia_acercar");
+        QCOMPARE(page->size(), (page->sheetPixels() * 1.25).toSize());
+        trigger(preview, "tlbPrevia_alejar");
+        trigger(preview, "tlbPrevia_alejar");
+        QCOMPARE(page->size(), (page->sheetPixels() * 0.8).toSize());
+        QVERIFY(page->width() < real.width());
+
+        auto* scroll = preview.findChild<QScrollArea*>(QStringLiteral("picFondo"));
+        trigger(preview, "tlbPrevia_ancho");
+        QVERIFY2(qAbs(page->width() - (scroll->viewport()->width() - 32)) <= 1,
+                 qPrintable(QString::number(page->width())));
+        trigger(preview, "tlbPrevia_completa");
+        // The scroll bars follow the sheet's new size once the events are handled.
+        QTRY_VERIFY2(
+            page->height() <= scroll->viewport()->height() - 32 + 1,
+            qPrintable(QStringLiteral("%1 in %2").arg(page->height()).arg(scroll->viewport()->height())));
+        QVERIFY(page->width() <= scroll->viewport()->width() - 32 + 1);
+
+        // At the bottom of a page the wheel turns to the next one; at the top, back.
+        trigger(preview, "tlbPrevia_acercar");
+        trigger(preview, "tlbPrevia_acercar");
+        QCoreApplication::processEvents();
+        QScrollBar* bar = scroll->verticalScrollBar();
+        const QPoint centre = scroll->viewport()->rect().center();
+        const auto wheel = [&](int delta) {
+            QWheelEvent event(centre, scroll->viewport()->mapToGlobal(centre), QPoint(), QPoint(0, delta),
+                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(scroll->viewport(), &event);
+        };
+        bar->setValue(bar->maximum());
+        wheel(-120);
+        QCOMPARE(preview.iNroHoja(), 1);
+        QCOMPARE(bar->value(), 0);
+        wheel(120);
+        QCOMPARE(preview.iNroHoja(), 0);
+    }
+
+    // A landscape page wider than the window is shown across the window's whole width.
+    void landscapePagesFitTheWindow()
+    {
+        PreviewFixture f;
+        frmPreview preview(f.ctx, f.report(QStringLiteral("00000001.PRN"), 1, true));
+        preview.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&preview));
+        auto* scroll = preview.findChild<QScrollArea*>(QStringLiteral("picFondo"));
+        QVERIFY(visiblePictures(preview).first()->width() <= scroll->viewport()->width());
+        QVERIFY(preview.zoom() < 1.0);
+    }
+
+    // Every report stays inside the printable area of A4 and Letter sheets: its frame is whole
+    // and nothing is drawn on the margins a printer cannot reach.
+    void printsInsideThePrintableArea_data()
+    {
+        QTest::addColumn<QString>("golden");
+        QTest::addColumn<int>("paper"); // QPageSize::PageSizeId
+        QTest::newRow("declaration on A4")
+            << QStringLiteral("declaracion_tres_sujetos.PRN") << int(QPageSize::A4);
+        QTest::newRow("declaration on Letter")
+            << QStringLiteral("declaracion_tres_sujetos.PRN") << int(QPageSize::Letter);
+        QTest::newRow("annexes on A4")
+            << QStringLiteral("anexos_leyenda_misma_pagina.PRN") << int(QPageSize::A4);
+        QTest::newRow("annexes on Letter")
+            << QStringLiteral("anexos_leyenda_misma_pagina.PRN") << int(QPageSize::Letter);
+    }
+    void printsInsideThePrintableArea()
+    {
+        QFETCH(QString, golden);
+        QFETCH(int, paper);
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
+            QSKIP("pdftoppm (poppler-utils) is not installed");
+        PreviewFixture f;
+        QVERIFY(QFile::copy(QString::fromLocal8Bit(qgetenv("DECL_SOURCE_DIR")) +
+                                QStringLiteral("/tests/reports/golden/") + golden,
+                            reportFilePath(f.host.session(), QStringLiteral("00000001.PRN"))));
+        const QString path = f.pdf();
+        f.opener.expect([path, paper](QDialog& dialog) {
+            auto* print = qobject_cast<QPrintDialog*>(&dialog);
+            QVERIFY(print);
+            print->printer()->setOutputFormat(QPrinter::PdfFormat);
+            print->printer()->setOutputFileName(path);
+            print->printer()->setPageSize(QPageSize(QPageSize::PageSizeId(paper)));
+            print->done(QDialog::Accepted);
+        });
+        MuestraReporte(f.ctx, QStringLiteral("00000001.PRN"), QStringLiteral("xx"));
+        QVERIFY(f.host.messages().shown().isEmpty());
+
+        // The page at 72 dots per inch: one dot a point, the margins a quarter inch (18 dots).
+        QProcess render;
+        render.start(QStringLiteral("pdftoppm"),
+                     {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-png"),
+                      QStringLiteral("-singlefile"), path, f.out.filePath(QStringLiteral("page"))});
+        QVERIFY(render.waitForFinished(60000));
+        QImage page(f.out.filePath(QStringLiteral("page.png")));
+        QVERIFY(!page.isNull());
+        int left = page.width(), top = page.height(), right = -1, bottom = -1;
+        for (int y = 0; y < page.height(); ++y)
+            for (int x = 0; x < page.width(); ++x)
+                if (qGray(page.pixel(x, y)) < 160) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+        const QString extent = QStringLiteral("ink %1,%2..%3,%4 on %5x%6")
+                                   .arg(left)
+                                   .arg(top)
+                                   .arg(right)
+                                   .arg(bottom)
+                                   .arg(page.width())
+                                   .arg(page.height());
+        QVERIFY2(left >= 18 && top >= 18, qPrintable(extent));
+        QVERIFY2(right < page.width() - 17 && bottom < page.height() - 17, qPrintable(extent));
+        // The report is not shrunk more than it needs: it still spans most of the printable width.
+        QVERIFY2(right - left > (page.width() - 36) * 0.85, qPrintable(extent));
     }
 
     void savesThePagesAsPdf()
     {
         PreviewFixture f;
+        QStandardPaths::setTestModeEnabled(true);
+        userSettings()->clear();
         frmPreview preview(f.ctx, f.report(QStringLiteral("00000001.PRN"), 4, true));
+        preview.setPdfName(QStringLiteral("20100123453-201404-anexos.pdf"));
         const QString folder = f.out.path();
+        // The first time: the user's documents, with a name that says what the file is.
         f.opener.expect([folder](QDialog& dialog) {
             auto* files = qobject_cast<QFileDialog*>(&dialog);
             QVERIFY(files);
             QCOMPARE(files->acceptMode(), QFileDialog::AcceptSave);
-            files->setDirectory(folder);
+            const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+            QCOMPARE(files->directory().absolutePath(),
+                     QDir(QDir(documents).exists() ? documents : QDir::homePath()).absolutePath());
             auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
             QVERIFY(name);
+            QCOMPARE(name->text(), QStringLiteral("20100123453-201404-anexos.pdf"));
+            files->setDirectory(folder);
             name->setText(QStringLiteral("anexos"));
             dialog.accept(); // QFileDialog::accept, as its Save button does
         });
@@ -188,6 +349,17 @@ private slots:
         QVERIFY2(size.width() > size.height(),
                  qPrintable(QStringLiteral("%1x%2").arg(size.width()).arg(size.height())));
         QVERIFY(f.host.messages().shown().isEmpty());
+
+        // The next time: the folder used last.
+        f.opener.expect([folder](QDialog& dialog) {
+            auto* files = qobject_cast<QFileDialog*>(&dialog);
+            QVERIFY(files);
+            QCOMPARE(files->directory().absolutePath(), QDir(folder).absolutePath());
+            dialog.reject();
+        });
+        trigger(preview, "tlbPrevia_pdf");
+        QCOMPARE(f.opener.opened().size(), 2);
+        userSettings()->clear();
     }
 
     void printModePrintsWithoutPreview()

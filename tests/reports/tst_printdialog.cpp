@@ -1,3 +1,4 @@
+#include "application.h"
 #include "barradeestadokova.h"
 #include "declformwindows.h"
 #include "frmimprimir.h"
@@ -7,6 +8,7 @@
 #include "markupreader.h"
 #include "mdifrm.h"
 #include "printfixture.h"
+#include "qtmessages.h"
 #include "reportsamples.h"
 #include "session.h"
 #include "spool.h"
@@ -15,13 +17,17 @@
 #include <QAction>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QTranslator>
 
 namespace {
 
@@ -214,6 +220,7 @@ private slots:
             f.print.opener.expect([&](QDialog& preview) {
                 const auto& shown = static_cast<frmPreview&>(preview);
                 QCOMPARE(shown.pageCount(), 1);
+                QCOMPARE(shown.pdfName(), RucAdmin + QStringLiteral("-200504-declaracion.pdf"));
                 for (const MarkupElement& e : shown.pageElements(0))
                     previewTexts.append(e.text);
                 preview.reject();
@@ -304,4 +311,51 @@ private slots:
     }
 };
 DECL_TEST(TestPrintDialog)
+
+// Qt's own texts, the standard buttons and the print dialog, speak the users' language.
+class TestSpanishTexts : public QObject {
+    Q_OBJECT
+private slots:
+    void standardButtonsAndDialogsAreSpanish()
+    {
+        QTranslator* spanish = installSpanishTranslations(*QCoreApplication::instance());
+        QVERIFY2(spanish, "Qt's Spanish translations (qt6-translations-l10n) are not installed");
+        const auto cleanup = qScopeGuard([spanish] {
+            QCoreApplication::removeTranslator(spanish);
+            delete spanish;
+        });
+
+        QStringList captions;
+        QTimer::singleShot(0, [&captions] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            for (auto button : {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel})
+                captions.append(box->button(button)->text().remove(QLatin1Char('&')));
+            box->button(QMessageBox::No)->click();
+        });
+        QtMessages messages;
+        const MsgAnswer answer =
+            messages.show({QStringLiteral("¿Desea guardar los cambios?"), QStringLiteral("0947"),
+                           MsgIcon::Question, MsgButtons::YesNoCancel, MsgAnswer::Yes});
+        QCOMPARE(answer, MsgAnswer::No);
+        QCOMPARE(captions,
+                 (QStringList{QStringLiteral("Sí"), QStringLiteral("No"), QStringLiteral("Cancelar")}));
+
+        QString ok;
+        QTimer::singleShot(0, [&ok] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            ok = box->button(QMessageBox::Ok)->text().remove(QLatin1Char('&'));
+            box->button(QMessageBox::Ok)->click();
+        });
+        messages.show({QStringLiteral("La declaración ha sido grabada satisfactoriamente."),
+                       QStringLiteral("0947"), MsgIcon::Information, MsgButtons::Ok, MsgAnswer::Ok});
+        QCOMPARE(ok, QStringLiteral("Aceptar"));
+
+        QPrinter printer;
+        QPrintDialog dialog(&printer);
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Imprimir"));
+    }
+};
+DECL_TEST(TestSpanishTexts)
 #include "tst_printdialog.moc"

@@ -80,7 +80,9 @@ private slots:
         QVERIFY(!run.ok);
         QCOMPARE(messages.texts(), QStringList{text});
         QCOMPARE(messages.shown().first().title, QStringLiteral("Impresión"));
-        QCOMPARE(messages.shown().first().icon, MsgIcon::Critical);
+        // The user's own cancelling is told as information, every failure as an error.
+        QCOMPARE(messages.shown().first().icon,
+                 failure == reporterror::Cancelled ? MsgIcon::Information : MsgIcon::Critical);
         // The file was closed with what the writer had written.
         if (kind == reportkind::ImportErrors)
             QCOMPARE(readMarkupFile(path)->commands.size(), 1);

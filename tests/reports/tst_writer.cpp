@@ -120,6 +120,37 @@ private slots:
         QCOMPARE(lines[limit + 2], QStringLiteral("pPos|10|175|line %1|False|8|1|").arg(limit + 1));
     }
 
+    void controlCharactersOfATextBecomeBlanks_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("CR LF and a command") << QStringLiteral("ACME\r\npCuadro|0|0|9000|9000|0")
+                                             << QStringLiteral("ACME  pCuadro|0|0|9000|9000|0");
+        QTest::newRow("lone LF") << QStringLiteral("A\npNuevaHoja") << QStringLiteral("A pNuevaHoja");
+        QTest::newRow("lone CR") << QStringLiteral("A\rB") << QStringLiteral("A B");
+        QTest::newRow("tab and NUL") << QStringLiteral("A\tB") + QChar(0) + QStringLiteral("C")
+                                     << QStringLiteral("A B C");
+        QTest::newRow("next line (C1)")
+            << QStringLiteral("A") + QChar(0x85) + QStringLiteral("B") << QStringLiteral("A B");
+        QTest::newRow("line separator")
+            << QStringLiteral("A") + QChar(0x2028) + QStringLiteral("B") << QStringLiteral("A B");
+        QTest::newRow("accents kept") << QStringLiteral("PERCEPCIÓN Ñ") << QStringLiteral("PERCEPCIÓN Ñ");
+    }
+    void controlCharactersOfATextBecomeBlanks()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, written);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("r.PRN"));
+        ReportWriter writer(path);
+        writer.EmitePos(300, 1750, text, false, 10, 0);
+        writer.EmiteLinea(text);
+        writer.close();
+        QCOMPARE(linesOf(path),
+                 (QStringList{QStringLiteral("pPos|300|1750|") + written + QStringLiteral("|False|10|0|"),
+                              QStringLiteral("pPos|10|175|") + written + QStringLiteral("|False|8|0|")}));
+    }
+
     void tagsOnlyOnTheFirstPage()
     {
         QTemporaryDir dir;

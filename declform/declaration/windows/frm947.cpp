@@ -1,8 +1,10 @@
 #include "frm947.h"
 
 #include "boxes.h"
+#include "columnfooter.h"
 #include "entryedit.h"
 #include "formadepagokova.h"
+#include "helpcontext.h"
 #include "hostutilities.h"
 #include "maskedfield.h"
 #include "period.h"
@@ -58,6 +60,16 @@ Frm947::Frm947(AppContext& context, Frm947Opening opening, Frm947Hooks hooks, QW
 }
 
 Frm947::~Frm947() = default;
+
+int Frm947::helpContext() const
+{
+    return property(HelpContextProperty).toInt();
+}
+
+void Frm947::setHelpContext(int context)
+{
+    setProperty(HelpContextProperty, context);
+}
 
 void Frm947::buildUi()
 {
@@ -236,18 +248,20 @@ QWidget* Frm947::buildPercepcion()
     for (QLineEdit* total : {m_txtBase, m_txtPercepcion}) {
         total->setAlignment(Qt::AlignRight);
         total->setFocusPolicy(Qt::NoFocus);
-        total->setMaximumWidth(130);
     }
-    auto* totals = new QHBoxLayout;
-    totals->addWidget(m_lblNumTrab);
-    totals->addStretch();
-    totals->addWidget(new QLabel(QStringLiteral("Totales :"), frame));
-    totals->addWidget(m_txtBase);
-    totals->addWidget(m_txtPercepcion);
+    // The totals stand under the columns they add up.
+    auto* totals = new ColumnFooter(m_grid, frame);
+    totals->setCaption(new QLabel(QStringLiteral("Totales :")));
+    totals->place(2, m_txtBase);
+    totals->place(3, m_txtPercepcion);
+    auto* count = new QHBoxLayout;
+    count->addWidget(m_lblNumTrab);
+    count->addStretch();
 
     auto* inner = new QVBoxLayout(frame);
     inner->addWidget(m_grid, 1);
-    inner->addLayout(totals);
+    inner->addWidget(totals);
+    inner->addLayout(count);
     inner->addLayout(commands);
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(frame);

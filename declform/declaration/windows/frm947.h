@@ -67,8 +67,8 @@ public:
 
     /// Unsaved changes exist.
     bool modificado() const { return m_modificado; }
-    /// The help topic of what the window shows.
-    int helpContext() const { return m_helpContext; }
+    /// The help topic of what the window shows, the one F1 opens.
+    int helpContext() const;
 
 public slots:
     void reject() override;
@@ -84,6 +84,7 @@ private:
     QWidget* buildPercepcion();
     QWidget* buildDeuda();
     EntryEdit* boxField(int box);
+    void setHelpContext(int context);
 
     // Opening and header (frm947header.cpp).
     void abrir();
@@ -146,6 +147,7 @@ private:
     Frm947Hooks m_hooks;
 
     bool m_modificado = false;
+    bool m_grabada = false; ///< stored when opened, or saved by this window since
     bool m_cargando = false;
     bool m_inTabRules = false;
     bool m_refreshing = false;
@@ -154,7 +156,6 @@ private:
     QString m_rectifica;
     QString m_numSujetos; ///< the count last shown under the list (the label's tag)
     int m_posicionSujeto = -1;
-    int m_helpContext = 0;
 
     QTabWidget* m_tabs = nullptr;
     // Identification.

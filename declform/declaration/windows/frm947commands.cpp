@@ -61,6 +61,7 @@ DeclarationForm Frm947::formulario() const
     form.totalBase = m_txtBase->text();
     form.totalPercepcion = m_txtPercepcion->text();
     form.tasaPercepcion = m_ctx.session.tasaPercepcion;
+    form.yaGrabada = m_grabada || !nueva();
     return form;
 }
 
@@ -88,6 +89,11 @@ bool Frm947::grabaDeclaracion()
 {
     const DeclarationForm form = formulario();
     const SaveResult saved = GrabaDeclaracion(m_ctx.db, form, Clock::today());
+    if (saved.yaNoGrabada) {
+        mensaje(DeclaracionYaNoGrabada, MsgIcon::Critical);
+        return false;
+    }
+    m_grabada = true;
     m_ctx.session.pagoIncompleto = saved.pagoIncompleto;
     if (nueva()) {
         m_mkePeriodo->setEnabled(false);
@@ -117,7 +123,10 @@ bool Frm947::registraOrden()
     case OrderNumberCheck::Valid:
         break;
     }
-    registraNumeroOrden(m_ctx.db, declaracion(), orden);
+    if (!registraNumeroOrden(m_ctx.db, declaracion(), orden)) {
+        mensaje(DeclaracionYaNoGrabada, MsgIcon::Critical);
+        return false;
+    }
     m_modificado = false;
     mensaje(DescripcionError(m_ctx.db, DeclaracionGrabada), MsgIcon::Exclamation);
     return true;

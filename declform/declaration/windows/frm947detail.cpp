@@ -124,6 +124,8 @@ void Frm947::refrescaLista()
         m_subjects->appendRow({cell(row.numDocPer), cell(row.desRazon), cell(row.mtoBaseP, true),
                                cell(row.mtoImpP, true), cell(row.desApellidoP), cell(row.desApellidoM),
                                cell(row.desNombres)});
+    // Names show whole; the surname columns of a list of companies stay narrow.
+    m_grid->resizeColumnsToContents();
     if (!m_rows.isEmpty())
         m_grid->setCurrentIndex(m_subjects->index(std::clamp(keep, 0, int(m_rows.size()) - 1), 0));
 }

@@ -5,6 +5,7 @@
 #include "clock.h"
 #include "entryedit.h"
 #include "formadepagokova.h"
+#include "helpcontext.h"
 #include "lists.h"
 #include "orderdigits.h"
 #include "period.h"
@@ -104,9 +105,9 @@ void Frm947::abrir()
         const QString orden = m_ctx.session.numeroOrden.trimmed();
         m_numOrden->setText(orden == QLatin1String("0") ? QString() : orden);
         m_txtControl->setText(m_ctx.session.numeroControl.trimmed());
-        m_helpContext = 1015;
+        setHelpContext(helpcontext::DeclaracionesEnviadas);
     } else {
-        m_helpContext = 1020;
+        setHelpContext(helpcontext::Identificacion);
     }
 
     guarded([&] {
@@ -304,7 +305,9 @@ void Frm947::selectTab(int index)
 
 void Frm947::onTabChanged(int index)
 {
-    m_helpContext = index == 1 ? 1021 : index == 2 ? 1018 : 1020;
+    setHelpContext(index == 1   ? helpcontext::Percepcion
+                   : index == 2 ? helpcontext::DeudaTributaria
+                                : helpcontext::Identificacion);
     if (m_inTabRules)
         return;
     QScopedValueRollback<bool> inRules(m_inTabRules, true);

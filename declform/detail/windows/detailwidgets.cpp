@@ -346,6 +346,8 @@ void setGridRows(QTableView* grid, const QList<QStringList>& rows, const QList<i
         }
         model->appendRow(items);
     }
+    // Each column as wide as its caption and texts, so names and descriptions show whole.
+    grid->resizeColumnsToContents();
     if (!rows.isEmpty())
         grid->selectRow(0);
 }

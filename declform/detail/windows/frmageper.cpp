@@ -1,7 +1,9 @@
 #include "frmageper.h"
 
+#include "columnfooter.h"
 #include "detailwidgets.h"
 #include "frmdetageper.h"
+#include "helpcontext.h"
 #include "hostutilities.h"
 #include "messages.h"
 #include "receiptstore.h"
@@ -25,6 +27,7 @@ FrmAgePer::FrmAgePer(const AppContext& ctx, const QString& periodo, const Subjec
     : QDialog(parent), m_ctx(ctx), m_selected(selected)
 {
     setObjectName(QStringLiteral("FrmAgePer"));
+    setProperty(HelpContextProperty, helpcontext::Sujeto);
     setWindowTitle(Caption);
     buildWindow();
     if (m_ctx.session.declaracionEnviada)
@@ -91,14 +94,17 @@ void FrmAgePer::buildWindow()
         commands->addWidget(CmdOpciones[i]);
     }
     commands->addStretch();
-    auto* totals = new QHBoxLayout;
-    totals->addWidget(lblNumTrab);
-    totals->addStretch();
-    totals->addWidget(Label5);
-    totals->addWidget(TxtPercepcion);
+    // The total stands under the column it adds up.
+    auto* totals = new ColumnFooter(GrdPer, FraComprobantes);
+    totals->setCaption(Label5);
+    totals->place(4, TxtPercepcion);
+    auto* count = new QHBoxLayout;
+    count->addWidget(lblNumTrab);
+    count->addStretch();
     auto* receipts = new QVBoxLayout(FraComprobantes);
     receipts->addWidget(GrdPer);
-    receipts->addLayout(totals);
+    receipts->addWidget(totals);
+    receipts->addLayout(count);
     receipts->addLayout(commands);
 
     CmdAceptar = makeButton(this, QStringLiteral("CmdAceptar"), QStringLiteral("&Aceptar"));

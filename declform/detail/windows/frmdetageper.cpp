@@ -5,6 +5,7 @@
 #include "documenttypes.h"
 #include "fieldrules.h"
 #include "frmperdet.h"
+#include "helpcontext.h"
 #include "messages.h"
 #include "receiptstore.h"
 #include "session.h"
@@ -33,6 +34,7 @@ FrmDetAgePer::FrmDetAgePer(const AppContext& ctx, const QString& subjectRuc, con
     : QDialog(parent), m_ctx(ctx), m_rucSujeto(subjectRuc)
 {
     setObjectName(QStringLiteral("FrmDetAgePer"));
+    setProperty(HelpContextProperty, helpcontext::ComprobantePercepcion);
     setWindowTitle(Caption);
     buildWindow();
     guardFields();

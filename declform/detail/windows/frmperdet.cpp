@@ -4,6 +4,7 @@
 #include "documentrules.h"
 #include "documenttypes.h"
 #include "fieldrules.h"
+#include "helpcontext.h"
 #include "messages.h"
 #include "session.h"
 #include "voucherstore.h"
@@ -26,6 +27,7 @@ frmPerDet::frmPerDet(const AppContext& ctx, const ReceiptKey& receipt, const Vou
     : QDialog(parent), m_ctx(ctx), m_receipt(receipt)
 {
     setObjectName(QStringLiteral("frmPerDet"));
+    setProperty(HelpContextProperty, helpcontext::ComprobantePago);
     setWindowTitle(Caption);
     buildWindow();
     guardFields();

@@ -3,15 +3,21 @@
 #include "appcontext.h"
 #include "dberror.h"
 #include "errorreport.h"
+#include "helpcontext.h"
 #include "hostdatabase.h"
 #include "hostutilities.h"
 #include "importmessages.h"
+#include "refusedlines.h"
+#include "refusedlinesmodel.h"
 #include "reportwriter.h"
 #include "session.h"
 #include "subjecttotals.h"
+#include "windowopener.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -22,6 +28,9 @@
 #include <QRadioButton>
 #include <QScopedValueRollback>
 #include <QScrollBar>
+#include <QSettings>
+#include <QSortFilterProxyModel>
+#include <QTableView>
 #include <QToolBar>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -33,11 +42,16 @@ const QString CashSalesFrom = QStringLiteral("200504");
 // How often a run lets the window breathe: often enough for "&Salir" and the progress bar.
 constexpr int EventsEveryMs = 40;
 constexpr int ProgressSteps = 1000;
+
+// The user's own settings of the program (IniFormat: the same file on every platform).
+const QString SettingsOrganization = QStringLiteral("kova");
+const QString SettingsApplication = QStringLiteral("declform");
 } // namespace
 
 frmTransferencia::frmTransferencia(AppContext& context, QWidget* parent) : QDialog(parent), m_ctx(context)
 {
     setObjectName(QStringLiteral("frmTransferencia"));
+    setProperty(HelpContextProperty, helpcontext::Importacion);
     setWindowTitle(importtext::Caption);
 
     auto* frame3 = new QGroupBox(this);
@@ -106,9 +120,15 @@ frmTransferencia::frmTransferencia(AppContext& context, QWidget* parent) : QDial
     m_lblDirectorio = new QLabel(frame1);
     m_lblDirectorio->setObjectName(QStringLiteral("lblDirectorio"));
     m_lblDirectorio->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_cmdBuscarArchivo = new QPushButton(QStringLiteral("&Buscar archivo…"), frame1);
+    m_cmdBuscarArchivo->setObjectName(QStringLiteral("cmdBuscarArchivo"));
+    connect(m_cmdBuscarArchivo, &QPushButton::clicked, this, &frmTransferencia::cmdBuscarArchivo_Click);
+    auto* folderLine = new QHBoxLayout;
+    folderLine->addWidget(m_lblDirectorio, 1);
+    folderLine->addWidget(m_cmdBuscarArchivo);
     auto* folderLayout = new QVBoxLayout(frame1);
     folderLayout->addWidget(m_dirDirectorio);
-    folderLayout->addWidget(m_lblDirectorio);
+    folderLayout->addLayout(folderLine);
 
     m_lblTransferidos = new QLabel(importtext::NoneTransferred, this);
     m_lblTransferidos->setObjectName(QStringLiteral("lblTransferidos"));
@@ -140,14 +160,105 @@ frmTransferencia::frmTransferencia(AppContext& context, QWidget* parent) : QDial
     m_progress->setTextVisible(false);
     toolbar->addWidget(m_progress);
 
+    m_fraRechazados = new QGroupBox(QStringLiteral("Registros rechazados"), this);
+    m_fraRechazados->setObjectName(QStringLiteral("FraRechazados"));
+    m_refused = new RefusedLinesModel(this);
+    m_refusedSorted = new QSortFilterProxyModel(this);
+    m_refusedSorted->setSourceModel(m_refused);
+    m_refusedSorted->setSortRole(Qt::UserRole);
+    m_grdRechazados = new QTableView(m_fraRechazados);
+    m_grdRechazados->setObjectName(QStringLiteral("GrdRechazados"));
+    m_grdRechazados->setModel(m_refusedSorted);
+    m_grdRechazados->setSortingEnabled(true);
+    m_grdRechazados->sortByColumn(RefusedLinesModel::LineColumn, Qt::AscendingOrder);
+    m_grdRechazados->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grdRechazados->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grdRechazados->verticalHeader()->hide();
+    m_grdRechazados->horizontalHeader()->setStretchLastSection(true);
+    m_grdRechazados->setMinimumHeight(140);
+    m_cmdGuardarRechazados = new QPushButton(QStringLiteral("&Guardar rechazados…"), m_fraRechazados);
+    m_cmdGuardarRechazados->setObjectName(QStringLiteral("cmdGuardarRechazados"));
+    m_cmdGuardarRechazados->setToolTip(
+        QStringLiteral("Graba las líneas rechazadas como un archivo que se puede corregir e importar"));
+    connect(m_cmdGuardarRechazados, &QPushButton::clicked, this,
+            &frmTransferencia::cmdGuardarRechazados_Click);
+    auto* refusedButtons = new QHBoxLayout;
+    refusedButtons->addStretch();
+    refusedButtons->addWidget(m_cmdGuardarRechazados);
+    auto* refusedLayout = new QVBoxLayout(m_fraRechazados);
+    refusedLayout->addWidget(m_grdRechazados);
+    refusedLayout->addLayout(refusedButtons);
+    m_fraRechazados->hide();
+
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(frame3);
     layout->addWidget(frame2);
     layout->addWidget(frame1, 1);
     layout->addLayout(counters);
+    layout->addWidget(m_fraRechazados, 1);
     layout->addLayout(buttons);
     layout->addWidget(toolbar);
-    resize(520, 560);
+    resize(640, 560);
+
+    const QString remembered =
+        QSettings(QSettings::IniFormat, QSettings::UserScope, SettingsOrganization, SettingsApplication)
+            .value(lastFolderKey(m_ctx.session.usuarioSistema))
+            .toString();
+    if (!remembered.isEmpty() && QFileInfo(remembered).isDir())
+        chooseFolder(remembered);
+}
+
+QString frmTransferencia::lastFolderKey(const QString& usuario)
+{
+    return QStringLiteral("importar/") + usuario.trimmed().toUpper() + QStringLiteral("/carpeta");
+}
+
+ImportKind frmTransferencia::kind() const
+{
+    return m_optTipo[0]->isChecked() ? ImportKind::Receipts : ImportKind::CashSales;
+}
+
+void frmTransferencia::chooseFolder(const QString& folder)
+{
+    const QModelIndex index = m_folders->index(folder);
+    if (!index.isValid())
+        return;
+    for (QModelIndex i = index.parent(); i.isValid(); i = i.parent())
+        m_dirDirectorio->expand(i);
+    m_dirDirectorio->setCurrentIndex(index);
+    m_dirDirectorio->scrollTo(index, QAbstractItemView::PositionAtCenter);
+}
+
+void frmTransferencia::rememberFolder()
+{
+    if (!m_folder.isEmpty())
+        QSettings(QSettings::IniFormat, QSettings::UserScope, SettingsOrganization, SettingsApplication)
+            .setValue(lastFolderKey(m_ctx.session.usuarioSistema), m_folder);
+}
+
+void frmTransferencia::cmdBuscarArchivo_Click()
+{
+    const Session& s = m_ctx.session;
+    const QString expected = importBaseName(s.numFormulario, s.rucDeclarante, s.periodoDeclaracion, kind()) +
+                             QStringLiteral(".TXT");
+    QFileDialog dialog(this, QStringLiteral("Buscar archivo a importar"));
+    dialog.setObjectName(QStringLiteral("DlgBuscarArchivo"));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    // Files made on systems that ignore case arrive as ".txt"; the import reads either.
+    const QString lowerExtension = expected.chopped(4) + QStringLiteral(".txt");
+    dialog.setNameFilter(QStringLiteral("Archivo a importar (") + expected + QLatin1Char(' ') +
+                         lowerExtension + QLatin1Char(')'));
+    dialog.setDirectory(m_folder.isEmpty() ? QDir::homePath() : m_folder);
+    if (m_ctx.opener.openModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    const QFileInfo chosen(dialog.selectedFiles().constFirst());
+    if (chosen.fileName().compare(expected, Qt::CaseInsensitive) != 0) {
+        m_ctx.messages.show(wrongFileNameMessage(chosen.filePath(), expected));
+        return;
+    }
+    chooseFolder(chosen.absolutePath());
+    rememberFolder();
 }
 
 void frmTransferencia::DirDirectorio_Change(const QModelIndex& current)
@@ -170,6 +281,7 @@ void frmTransferencia::setRunning(bool running)
     m_optTipo[0]->setEnabled(!running);
     m_optTipo[1]->setEnabled(!running && m_ctx.session.periodoDeclaracion >= CashSalesFrom);
     m_dirDirectorio->setEnabled(!running);
+    m_cmdBuscarArchivo->setEnabled(!running);
     m_progress->setValue(0);
     m_sinceEvents.invalidate();
 }
@@ -198,6 +310,9 @@ void frmTransferencia::cmdTransferir_Click()
     if (m_running || !m_ctx.host.PuedeContinuar())
         return;
     m_cancel = false;
+    rememberFolder();
+    m_refused->clear();
+    m_fraRechazados->hide();
     const Session& s = m_ctx.session;
     ImportRun run(
         m_ctx.db, m_ctx.host,
@@ -222,10 +337,12 @@ void frmTransferencia::endOfRun(const ImportResult& result)
         m_progress->setValue(ProgressSteps);
         setCounters(counterCaption(result.loaded, importtext::Transferidos),
                     counterCaption(result.refused, importtext::Rechazados));
-        if (result.refused > 0)
+        if (result.refused > 0) {
+            showRefusedLines(result);
             offerErrorReport(result);
-        else
-            m_ctx.messages.show(transferredMessage(result.paths.input));
+        } else {
+            m_ctx.messages.show(transferredMessage(result));
+        }
         return;
     case ImportStatus::WrongFieldCount:
         setCounters(importtext::NoneTransferred, importtext::NoneRefused);
@@ -244,7 +361,7 @@ void frmTransferencia::endOfRun(const ImportResult& result)
 
 void frmTransferencia::offerErrorReport(const ImportResult& result)
 {
-    const bool show = m_ctx.messages.show(refusedQuestion(result.paths.log)) == MsgAnswer::Yes;
+    const bool show = m_ctx.messages.show(refusedQuestion(result)) == MsgAnswer::Yes;
     QString report;
     try {
         report = produceImportErrorReport(m_ctx.db, m_ctx.session, result.paths.error);
@@ -270,4 +387,35 @@ void frmTransferencia::recomputeTotals()
     } catch (const DbError& e) {
         m_ctx.messages.inform(errorBoxText(e), QStringLiteral("Error"), MsgIcon::Critical);
     }
+}
+
+void frmTransferencia::showRefusedLines(const ImportResult& result)
+{
+    m_lastRun = result;
+    m_refused->setRun(result);
+    m_grdRechazados->resizeColumnsToContents();
+    m_fraRechazados->show();
+}
+
+void frmTransferencia::cmdGuardarRechazados_Click()
+{
+    QFileDialog dialog(this, QStringLiteral("Carpeta donde grabar los registros rechazados"));
+    dialog.setObjectName(QStringLiteral("DlgGuardarRechazados"));
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    dialog.setDirectory(m_folder.isEmpty() ? QDir::homePath() : m_folder);
+    if (m_ctx.opener.openModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    saveRefusedLines(dialog.selectedFiles().constFirst());
+}
+
+void frmTransferencia::saveRefusedLines(const QString& folder)
+{
+    SaveRefusedResult saved = ::saveRefusedLines(m_lastRun, folder, false);
+    if (saved.status == SaveRefusedStatus::Exists) {
+        if (m_ctx.messages.show(savedRefusedMessage(saved)) != MsgAnswer::Yes)
+            return;
+        saved = ::saveRefusedLines(m_lastRun, folder, true);
+    }
+    m_ctx.messages.show(savedRefusedMessage(saved));
 }

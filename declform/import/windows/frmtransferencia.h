@@ -8,6 +8,10 @@
 
 struct AppContext;
 class QFileSystemModel;
+class QGroupBox;
+class QSortFilterProxyModel;
+class QTableView;
+class RefusedLinesModel;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -15,8 +19,10 @@ class QRadioButton;
 class QTreeView;
 
 /// "Importar": loads a detail file of the declaration being edited into the working tables.
-/// The user picks the kind of file and the folder that holds it; the file's name follows from
-/// the declarant and the period.
+/// The user picks the kind of file and the folder that holds it (in the tree, or by finding the
+/// file with "Buscar archivo…"); the file's name follows from the declarant and the period.
+/// After a run with refused lines it lists them, and saves them as a file to correct and import
+/// again. The last folder used is remembered per user.
 class frmTransferencia : public QDialog {
     Q_OBJECT
 public:
@@ -33,12 +39,17 @@ public:
     const QString& importFolder() const { return m_folder; }
     bool running() const { return m_running; }
 
+    /// Where the last folder used is kept, per user of the integrator.
+    static QString lastFolderKey(const QString& usuario);
+
 public slots:
     void reject() override;
 
 private slots:
     void cmdTransferir_Click();
     void DirDirectorio_Change(const QModelIndex& current);
+    void cmdBuscarArchivo_Click();
+    void cmdGuardarRechazados_Click();
 
 private:
     bool showProgress(const ImportProgress& progress);
@@ -47,6 +58,11 @@ private:
     void endOfRun(const ImportResult& result);
     void offerErrorReport(const ImportResult& result);
     void recomputeTotals();
+    void chooseFolder(const QString& folder);
+    void rememberFolder();
+    void showRefusedLines(const ImportResult& result);
+    void saveRefusedLines(const QString& folder);
+    ImportKind kind() const;
 
     AppContext& m_ctx;
     QRadioButton* m_optTipo[2] = {};
@@ -58,6 +74,13 @@ private:
     QPushButton* m_cmdTransferir = nullptr;
     QPushButton* m_cmCancelar = nullptr;
     QProgressBar* m_progress = nullptr;
+    QPushButton* m_cmdBuscarArchivo = nullptr;
+    QGroupBox* m_fraRechazados = nullptr;
+    QTableView* m_grdRechazados = nullptr;
+    RefusedLinesModel* m_refused = nullptr;
+    QSortFilterProxyModel* m_refusedSorted = nullptr;
+    QPushButton* m_cmdGuardarRechazados = nullptr;
+    ImportResult m_lastRun;
 
     QString m_folder;
     bool m_running = false;

@@ -74,7 +74,7 @@ frmImprimir::frmImprimir(AppContext& ctx, BarradeEstadoKOVA& statusBar, const Re
 {
     setObjectName(QStringLiteral("frmImprimir"));
     setWindowTitle(m_enviadas ? QStringLiteral("Imprimir") : QStringLiteral("Imprimir "));
-    setProperty("HelpContextID",
+    setProperty(HelpContextProperty,
                 m_enviadas ? helpcontext::DeclaracionesEnviadas : helpcontext::DeclaracionesRegistradas);
 
     auto* frame = new QGroupBox(m_enviadas ? QStringLiteral("Declaraciones Enviadas")
@@ -237,7 +237,7 @@ std::optional<frmImprimir::WrittenReport> frmImprimir::writeReport()
                        reportFilePath(m_ctx.session, fileName), QVariant::fromValue(printed));
     if (!run.ok)
         return std::nullopt;
-    return WrittenReport{fileName, run.pages};
+    return WrittenReport{fileName, run.pages, reportPdfName(printed.declaration.key, anexos)};
 }
 
 void frmImprimir::preliminar()
@@ -247,6 +247,7 @@ void frmImprimir::preliminar()
     if (!report)
         return;
     frmImpxPag pages(m_ctx, report->fileName, report->pages, this);
+    pages.setPdfName(report->pdfName);
     m_ctx.opener.openModal(pages);
     if (position >= 0 && position < m_model->rowCount())
         m_grid->setCurrentIndex(m_model->index(position, 0));

@@ -35,6 +35,7 @@ private:
     struct WrittenReport {
         QString fileName; ///< as registered in the spool
         int pages = 0;
+        QString pdfName; ///< what "Guardar PDF" proposes
     };
 
     void preliminar();

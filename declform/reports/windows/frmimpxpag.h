@@ -14,11 +14,15 @@ public:
     /// writer produced; the caption reads "Impresión de n páginas".
     frmImpxPag(AppContext& ctx, const QString& fileName, int totalPages, QWidget* parent = nullptr);
 
+    /// The file name the preview's "Guardar PDF" proposes.
+    void setPdfName(const QString& name) { m_pdfName = name; }
+
 private:
     void preliminar();
 
     AppContext& m_ctx;
     QString m_fileName;
+    QString m_pdfName;
     int m_totalPages;
     QLineEdit* m_desde = nullptr;
     QLineEdit* m_hasta = nullptr;

@@ -1,22 +1,33 @@
 #include "frmpreview.h"
 
 #include "appcontext.h"
+#include "helpcontext.h"
 #include "markuppainter.h"
 #include "pagepicture.h"
 #include "reportpages.h"
 #include "reportprinting.h"
+#include "session.h"
+#include "usersettings.h"
 #include "windowopener.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalBlocker>
+#include <QSpinBox>
 #include <QStandardPaths>
 #include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <QWheelEvent>
+
+#include <algorithm>
 
 const QString frmPreview::Caption = QStringLiteral("Presentación Preliminar");
 const QString frmPreview::PresPrevia = QStringLiteral("PresPrevia");
@@ -25,6 +36,13 @@ namespace {
 constexpr int ShowFirst = 0;
 constexpr int ShowNext = -1;
 constexpr int ShowPrevious = -2;
+
+constexpr double ZoomStep = 1.25;
+constexpr double MinZoom = 0.25;
+constexpr double MaxZoom = 4.0;
+constexpr int SheetMargin = 16; // grey backdrop around the sheet, in pixels
+
+const QString PdfFolderKey = QStringLiteral("preview/pdfFolder");
 } // namespace
 
 frmPreview::frmPreview(AppContext& ctx, const QString& sRut, const std::optional<PageRange>& range,
@@ -33,6 +51,8 @@ frmPreview::frmPreview(AppContext& ctx, const QString& sRut, const std::optional
 {
     setObjectName(QStringLiteral("frmPreview"));
     setWindowTitle(Caption);
+    setProperty(HelpContextProperty, ctx.session.declaracionEnviada ? helpcontext::DeclaracionesEnviadas
+                                                                    : helpcontext::DeclaracionesRegistradas);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -50,11 +70,41 @@ frmPreview::frmPreview(AppContext& ctx, const QString& sRut, const std::optional
     m_sheetLayout->setContentsMargins(16, 16, 16, 16);
     m_sheetLayout->setSizeConstraint(QLayout::SetFixedSize);
     m_picFondo->setWidget(m_sheets);
+
+    m_picFondo->viewport()->installEventFilter(this);
     layout->addWidget(m_picFondo, 1);
 
     pDesencripta(PresPrevia);
     pMostrar(ShowFirst);
     resize(900, 760);
+    // On a small screen the window takes all of it.
+    if (QScreen* s = screen(); s && (s->availableSize().width() < 1000 || s->availableSize().height() < 800))
+        setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void frmPreview::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // A sheet wider than the window (a landscape report) is shown whole across it, and stays so
+    // as the window takes its size.
+    if (!m_sized) {
+        m_sized = true;
+        if (sheetPixels().width() + 2 * SheetMargin > m_picFondo->viewport()->width())
+            fit(Fit::Width);
+    }
+}
+
+void frmPreview::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    if (m_fit != Fit::None)
+        fit(m_fit);
+}
+
+void frmPreview::fit(Fit how)
+{
+    setZoom(how == Fit::Width ? fitWidthZoom() : fitPageZoom());
+    m_fit = how;
 }
 
 void frmPreview::buildToolbar(QVBoxLayout* layout)
@@ -73,10 +123,41 @@ void frmPreview::buildToolbar(QVBoxLayout* layout)
         command(2, QStyle::SP_ArrowBack, QStringLiteral("Anterior"), QKeySequence(Qt::CTRL | Qt::Key_PageUp));
     m_next = command(3, QStyle::SP_ArrowForward, QStringLiteral("Siguiente"),
                      QKeySequence(Qt::CTRL | Qt::Key_PageDown));
+    m_pageBox = new QSpinBox(toolbar);
+    m_pageBox->setObjectName(QStringLiteral("txtPagina"));
+    m_pageBox->setPrefix(QStringLiteral("Página "));
+    m_pageBox->setKeyboardTracking(false);
+    m_pageBox->setToolTip(QStringLiteral("Escriba el número de página y pulse Intro"));
+    toolbar->addWidget(m_pageBox);
     m_pageLabel = new QLabel(toolbar);
     m_pageLabel->setObjectName(QStringLiteral("lblPagina"));
-    m_pageLabel->setContentsMargins(12, 0, 12, 0);
+    m_pageLabel->setContentsMargins(6, 0, 12, 0);
     toolbar->addWidget(m_pageLabel);
+    toolbar->addSeparator();
+    QAction* zoomOut = toolbar->addAction(QStringLiteral("Alejar"));
+    zoomOut->setObjectName(QStringLiteral("tlbPrevia_alejar"));
+    zoomOut->setShortcuts({QKeySequence::ZoomOut, QKeySequence(Qt::CTRL | Qt::Key_Minus)});
+    zoomOut->setIcon(QIcon::fromTheme(QStringLiteral("zoom-out")));
+    m_zoomLabel = new QLabel(toolbar);
+    m_zoomLabel->setObjectName(QStringLiteral("lblZoom"));
+    m_zoomLabel->setContentsMargins(6, 0, 6, 0);
+    toolbar->addWidget(m_zoomLabel);
+    QAction* zoomIn = toolbar->addAction(QStringLiteral("Acercar"));
+    zoomIn->setObjectName(QStringLiteral("tlbPrevia_acercar"));
+    zoomIn->setShortcuts({QKeySequence::ZoomIn, QKeySequence(Qt::CTRL | Qt::Key_Plus),
+                          QKeySequence(Qt::CTRL | Qt::Key_Equal)});
+    zoomIn->setIcon(QIcon::fromTheme(QStringLiteral("zoom-in")));
+    QAction* fitWidth = toolbar->addAction(QStringLiteral("Ancho de página"));
+    fitWidth->setObjectName(QStringLiteral("tlbPrevia_ancho"));
+    fitWidth->setIcon(QIcon::fromTheme(QStringLiteral("zoom-fit-width")));
+    QAction* fitPage = toolbar->addAction(QStringLiteral("Página completa"));
+    fitPage->setObjectName(QStringLiteral("tlbPrevia_completa"));
+    fitPage->setIcon(QIcon::fromTheme(QStringLiteral("zoom-fit-best")));
+    connect(zoomOut, &QAction::triggered, this, [this] { setZoom(m_zoom / ZoomStep); });
+    connect(zoomIn, &QAction::triggered, this, [this] { setZoom(m_zoom * ZoomStep); });
+    connect(fitWidth, &QAction::triggered, this, [this] { fit(Fit::Width); });
+    connect(fitPage, &QAction::triggered, this, [this] { fit(Fit::Page); });
+    connect(m_pageBox, &QSpinBox::valueChanged, this, [this](int page) { goToPage(page - 1); });
     toolbar->addSeparator();
     QAction* print = command(4, QStyle::SP_FileIcon, QStringLiteral("Imprimir"), QKeySequence::Print);
     print->setIcon(QIcon::fromTheme(QStringLiteral("document-print"), print->icon()));
@@ -105,6 +186,9 @@ void frmPreview::pDesencripta(const QString& mode)
     }
     m_markup = markup.value_or(ReportMarkup());
     m_pages = previewPages(m_markup, m_range);
+    const QSizeF printable =
+        previewPageLayout(m_markup.landscape).paintRectPoints().size() * double(MarkupPainter::TwipsPerPoint);
+    m_scale = fitScale(markupExtent(m_pages), printable);
     m_background = m_markup.color ? markupColor(*m_markup.color) : QColor(Qt::white);
     for (PagePicture* p : m_pictures)
         delete p;
@@ -116,8 +200,9 @@ PagePicture* frmPreview::picture(int index)
 {
     PagePicture*& p = m_pictures.at(index);
     if (!p) {
-        const QSizeF points = previewPageLayout(m_markup.landscape).fullRectPoints().size();
-        p = new PagePicture(m_pages.at(index), points * MarkupPainter::TwipsPerPoint, m_background, m_sheets);
+        p = new PagePicture(m_pages.at(index), previewPageLayout(m_markup.landscape), m_scale, m_background,
+                            m_sheets);
+        p->setZoom(m_zoom);
         p->setObjectName(QStringLiteral("picPrevia_") + QString::number(index));
         p->hide();
         m_sheetLayout->addWidget(p);
@@ -134,6 +219,11 @@ void frmPreview::pMostrar(int n)
         target = m_iNroHoja - 1;
     else if (n == ShowNext && m_iNroHoja + 1 < pageCount())
         target = m_iNroHoja + 1;
+    showPage(target);
+}
+
+void frmPreview::showPage(int target)
+{
     m_iNroHoja = target;
     picture(target)->show();
     for (int i = 0; i < int(m_pictures.size()); ++i)
@@ -143,12 +233,95 @@ void frmPreview::pMostrar(int n)
     updateCommands();
 }
 
+void frmPreview::goToPage(int index)
+{
+    if (index >= 0 && index < pageCount())
+        showPage(index);
+}
+
+QSizeF frmPreview::sheetPixels() const
+{
+    const QSizeF points = previewPageLayout(m_markup.landscape).fullRectPoints().size();
+    return {points.width() * logicalDpiX() / 72.0, points.height() * logicalDpiY() / 72.0};
+}
+
+double frmPreview::fitWidthZoom() const
+{
+    // The vertical scroll bar takes room of its own once the sheet is taller than the window.
+    const double room = m_picFondo->width() - m_picFondo->verticalScrollBar()->sizeHint().width() -
+                        2 * m_picFondo->frameWidth() - 2 * SheetMargin;
+    return room / sheetPixels().width();
+}
+
+double frmPreview::fitPageZoom() const
+{
+    const double height = m_picFondo->height() - 2 * m_picFondo->frameWidth() - 2 * SheetMargin;
+    return std::min(fitWidthZoom(), height / sheetPixels().height());
+}
+
+void frmPreview::setZoom(double zoom)
+{
+    m_fit = Fit::None;
+    m_zoom = std::clamp(zoom, MinZoom, MaxZoom);
+    for (PagePicture* p : m_pictures)
+        if (p)
+            p->setZoom(m_zoom);
+    updateCommands();
+}
+
+bool frmPreview::eventFilter(QObject* watched, QEvent* event)
+{
+    // The wheel scrolls the page and, once at its end, turns to the next one (or back).
+    if (watched == m_picFondo->viewport() && event->type() == QEvent::Wheel) {
+        auto* wheel = static_cast<QWheelEvent*>(event);
+        if (wheel->modifiers() & Qt::ControlModifier) {
+            setZoom(wheel->angleDelta().y() > 0 ? m_zoom * ZoomStep : m_zoom / ZoomStep);
+            return true;
+        }
+        QScrollBar* bar = m_picFondo->verticalScrollBar();
+        const int delta = wheel->angleDelta().y();
+        if (delta < 0 && bar->value() == bar->maximum() && m_iNroHoja + 1 < pageCount()) {
+            pMostrar(ShowNext);
+            return true;
+        }
+        if (delta > 0 && bar->value() == bar->minimum() && m_iNroHoja > 0) {
+            pMostrar(ShowPrevious);
+            bar->setValue(bar->maximum());
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void frmPreview::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_PageDown:
+        pMostrar(ShowNext);
+        return;
+    case Qt::Key_PageUp:
+        pMostrar(ShowPrevious);
+        return;
+    case Qt::Key_Home:
+        goToPage(0);
+        return;
+    case Qt::Key_End:
+        goToPage(pageCount() - 1);
+        return;
+    default:
+        QDialog::keyPressEvent(event);
+    }
+}
+
 void frmPreview::updateCommands()
 {
     m_previous->setEnabled(m_iNroHoja > 0);
     m_next->setEnabled(m_iNroHoja + 1 < pageCount());
-    m_pageLabel->setText(QStringLiteral("Página ") + QString::number(m_iNroHoja + 1) +
-                         QStringLiteral(" de ") + QString::number(pageCount()));
+    const QSignalBlocker quiet(m_pageBox);
+    m_pageBox->setRange(1, std::max(1, pageCount()));
+    m_pageBox->setValue(m_iNroHoja + 1);
+    m_pageLabel->setText(QStringLiteral("de ") + QString::number(pageCount()));
+    m_zoomLabel->setText(QString::number(qRound(m_zoom * 100)) + QStringLiteral(" %"));
 }
 
 void frmPreview::guardarPdf()
@@ -158,9 +331,19 @@ void frmPreview::guardarPdf()
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilter(QStringLiteral("Documentos PDF (*.pdf)"));
     dialog.setDefaultSuffix(QStringLiteral("pdf"));
-    dialog.setDirectory(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
-    dialog.selectFile(QFileInfo(m_sRut).completeBaseName() + QStringLiteral(".pdf"));
+    // The folder used last, else the user's documents (or home, where there is no such folder).
+    const std::unique_ptr<QSettings> settings = userSettings();
+    QString folder = settings->value(PdfFolderKey).toString();
+    if (folder.isEmpty() || !QDir(folder).exists())
+        folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!QDir(folder).exists())
+        folder = QDir::homePath();
+    dialog.setDirectory(folder);
+    dialog.selectFile(QDir(folder).filePath(
+        m_pdfName.isEmpty() ? QFileInfo(m_sRut).completeBaseName() + QStringLiteral(".pdf") : m_pdfName));
     if (m_ctx.opener.openModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
-    saveReportPdf(m_ctx, dialog.selectedFiles().constFirst(), m_markup, m_range);
+    const QString pdf = dialog.selectedFiles().constFirst();
+    if (saveReportPdf(m_ctx, pdf, m_markup, m_range))
+        settings->setValue(PdfFolderKey, QFileInfo(pdf).absolutePath());
 }

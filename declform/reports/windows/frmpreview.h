@@ -12,6 +12,7 @@ class PagePicture;
 class QAction;
 class QLabel;
 class QScrollArea;
+class QSpinBox;
 class QVBoxLayout;
 struct AppContext;
 
@@ -29,30 +30,58 @@ public:
     frmPreview(AppContext& ctx, const QString& sRut, const std::optional<PageRange>& range = std::nullopt,
                QWidget* parent = nullptr);
 
+    /// The file name "Guardar PDF" proposes, such as "20100123453-201404-declaracion.pdf".
+    void setPdfName(const QString& name) { m_pdfName = name; }
+    const QString& pdfName() const { return m_pdfName; }
+
     /// Reads the report file again: with "PresPrevia" into the page pictures, with any other
     /// mode onto the printer the user picks.
     void pDesencripta(const QString& mode);
     /// 0 shows the first page, -2 the previous one and -1 the next one; the others are hidden.
     void pMostrar(int n);
 
+    /// Shows page `index` (from 0), as typed in the page box.
+    void goToPage(int index);
+    /// The size of the pages on screen: 1 is the sheet's real size.
+    void setZoom(double zoom);
+    double zoom() const { return m_zoom; }
+    /// The zoom at which the sheet fills the window's width, or the whole sheet fits it.
+    double fitWidthZoom() const;
+    double fitPageZoom() const;
+
     int iNroHoja() const { return m_iNroHoja; }
     int pageCount() const { return int(m_pages.size()); }
     const MarkupPage& pageElements(int picture) const { return m_pages.at(picture); }
     QColor pageColor() const { return m_background; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void buildToolbar(QVBoxLayout* layout);
+    QSizeF sheetPixels() const;
+    void showPage(int index);
+    enum class Fit { None, Width, Page };
+    void fit(Fit how);
     PagePicture* picture(int index);
     void guardarPdf();
     void updateCommands();
 
     AppContext& m_ctx;
     QString m_sRut;
+    QString m_pdfName;
     std::optional<PageRange> m_range;
     ReportMarkup m_markup;
     QList<MarkupPage> m_pages;
     std::vector<PagePicture*> m_pictures; // created when first shown
     QColor m_background = Qt::white;
+    double m_scale = 1.0; // the report scaled into the printable area, as it will be printed
+    double m_zoom = 1.0;
+    bool m_sized = false;  // the zoom was fitted to the window when first shown
+    Fit m_fit = Fit::None; // the zoom follows the window's size
     int m_iNroHoja = 0;
 
     QScrollArea* m_picFondo = nullptr;
@@ -60,5 +89,7 @@ private:
     QVBoxLayout* m_sheetLayout = nullptr;
     QAction* m_previous = nullptr;
     QAction* m_next = nullptr;
+    QSpinBox* m_pageBox = nullptr;
     QLabel* m_pageLabel = nullptr;
+    QLabel* m_zoomLabel = nullptr;
 };

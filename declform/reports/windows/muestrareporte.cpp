@@ -6,10 +6,12 @@
 #include "windowopener.h"
 
 void MuestraReporte(AppContext& ctx, const QString& fileName, const QString& mode,
-                    const std::optional<PageRange>& range, QWidget* parent)
+                    const std::optional<PageRange>& range, QWidget* parent, const QString& pdfName)
 {
     if (mode == ModoVistaPrevia) {
         frmPreview preview(ctx, fileName, range, parent);
+        if (!pdfName.isEmpty())
+            preview.setPdfName(pdfName);
         ctx.opener.openModal(preview);
         return;
     }

@@ -15,5 +15,7 @@ inline const QString ModoVistaPrevia = QStringLiteral("Vprevia");
 /// when `mode` is "Vprevia", modally through the context's opener; any other mode prints it
 /// without preview on the printer the user picks. `range` limits either to the pages chosen in
 /// the page-range dialog.
+/// `pdfName` is the file name "Guardar PDF" proposes (the report file's own name when empty).
 void MuestraReporte(AppContext& ctx, const QString& fileName, const QString& mode,
-                    const std::optional<PageRange>& range = std::nullopt, QWidget* parent = nullptr);
+                    const std::optional<PageRange>& range = std::nullopt, QWidget* parent = nullptr,
+                    const QString& pdfName = {});

@@ -30,10 +30,29 @@ QList<MarkupPage> pagesToPrint(Messages& messages, const ReportMarkup& markup,
 }
 } // namespace
 
+namespace {
+// A quarter of an inch on every side: what a common office printer cannot reach.
+const QMarginsF TypicalPrinterMargins(6.35, 6.35, 6.35, 6.35);
+} // namespace
+
 QPageLayout previewPageLayout(bool landscape)
 {
     return QPageLayout(QPageSize(QPageSize::A4), landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
-                       QMarginsF());
+                       TypicalPrinterMargins, QPageLayout::Millimeter);
+}
+
+void usePrintableArea(QPrinter& printer)
+{
+    QPageLayout layout = printer.pageLayout();
+    layout.setUnits(QPageLayout::Millimeter);
+    QMarginsF margins = layout.minimumMargins();
+    if (printer.outputFormat() == QPrinter::PdfFormat)
+        margins = QMarginsF(std::max(margins.left(), TypicalPrinterMargins.left()),
+                            std::max(margins.top(), TypicalPrinterMargins.top()),
+                            std::max(margins.right(), TypicalPrinterMargins.right()),
+                            std::max(margins.bottom(), TypicalPrinterMargins.bottom()));
+    printer.setFullPage(false);
+    printer.setPageMargins(margins, QPageLayout::Millimeter);
 }
 
 std::optional<ReportMarkup> loadReportFile(AppContext& ctx, const QString& fileName)
@@ -65,6 +84,7 @@ bool printReport(AppContext& ctx, const QString& fileName, const ReportMarkup& m
         showFailure(ctx.messages, reporterror::Cancelled);
         return false;
     }
+    usePrintableArea(printer);
     if (!printer.isValid() || !printMarkupPages(printer, pages, markup.landscape)) {
         showFailure(ctx.messages, reporterror::NoPrinter);
         return false;

@@ -4,6 +4,7 @@
 #include "pagerange.h"
 
 #include <QPageLayout>
+#include <QPrinter>
 #include <optional>
 
 class QWidget;
@@ -13,9 +14,14 @@ struct AppContext;
 inline const QString MissingReportText = QStringLiteral("Archivo Físico del Reporte no Existe");
 inline const QString MissingReportTitle = QStringLiteral("Error al Imprimir");
 
-/// The page the preview shows and a PDF is written on: A4 without margins, so a position in
-/// twips is measured from the corner of the sheet on both.
+/// The page the preview shows and a PDF is written on: A4 with the margins of a typical desktop
+/// printer, so a position in twips is measured from the corner of the printable area on both,
+/// as on paper.
 QPageLayout previewPageLayout(bool landscape);
+
+/// Puts the printer's origin at the corner of its printable area: its own unprintable edge, or
+/// the typical printer's margins when it writes a PDF file.
+void usePrintableArea(QPrinter& printer);
 
 /// Reads the report file `fileName` (as registered in the spool) from the reports folder; when
 /// it is not there, shows "Archivo Físico del Reporte no Existe" and answers nullopt.

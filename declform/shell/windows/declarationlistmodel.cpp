@@ -37,6 +37,10 @@ QVariant DeclarationListModel::data(const QModelIndex& index, int role) const
         // The state shows as its picture only.
         if (role == Qt::DecorationRole)
             return statePicture(row.estado);
+        if (role == Qt::ToolTipRole) {
+            const QString meaning = stateMeaning(row.estado);
+            return meaning.isEmpty() ? QVariant() : QVariant(meaning);
+        }
         return {};
     }
     if (role != Qt::DisplayRole)

@@ -43,7 +43,7 @@ FrmContAbrirE::FrmContAbrirE(AppContext& context, BarradeEstadoKOVA& statusBar, 
     : DeclarationChooser(context, statusBar, windows, texts, columns, QSize(9195, 4530), parent)
 {
     setObjectName(QStringLiteral("FrmContAbrirE"));
-    setProperty("HelpContextID", helpcontext::DeclaracionesEnviadas);
+    setProperty(HelpContextProperty, helpcontext::DeclaracionesEnviadas);
     grid().setColumnHidden(CorrelColumn, true);
     load();
 }

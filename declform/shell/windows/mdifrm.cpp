@@ -8,12 +8,14 @@
 #include "frmconsultas.h"
 #include "frmcontabrir.h"
 #include "frmcontabrire.h"
+#include "helpviewer.h"
 #include "hostdatabase.h"
 #include "hostutilities.h"
 #include "messages.h"
 #include "opendb.h"
 #include "session.h"
 #include "toolbarimages.h"
+#include "windowopener.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -85,7 +87,7 @@ QAction* command(QObject* parent, const char* name, const QString& text)
 MDIFrm::MDIFrm(Session& session, Messages& messages, HostUtilities& host, WindowOpener& opener,
                QWidget* parent)
     : QMainWindow(parent), m_session(session), m_messages(messages), m_host(host), m_opener(opener),
-      m_openUrl([](const QUrl& url) { return QDesktopServices::openUrl(url); })
+      m_openUrl([](const QUrl& url) { return desktopShowsHtml() && QDesktopServices::openUrl(url); })
 {
     setObjectName(QStringLiteral("MDIFrm"));
     setWindowTitle(MainCaption);
@@ -300,8 +302,13 @@ void MDIFrm::MostrarHelp(int context)
     QUrl url = QUrl::fromLocalFile(m_helpFile);
     if (context != helpcontext::Contents)
         url.setFragment(QStringLiteral("ctx%1").arg(context));
-    if (!m_openUrl(url))
-        m_messages.inform(HelpNotOpenedText + m_helpFile, MainCaption, MsgIcon::Exclamation);
+    if (m_openUrl(url))
+        return;
+    // Without a viewer on the desktop the help opens in a window of the module, over the window
+    // that asked for it.
+    QWidget* over = QApplication::activeModalWidget();
+    HelpViewer viewer(url, over ? over : this);
+    m_opener.openModal(viewer);
 }
 
 bool MDIFrm::eventFilter(QObject* watched, QEvent* event)
@@ -311,7 +318,7 @@ bool MDIFrm::eventFilter(QObject* watched, QEvent* event)
         watched->isWidgetType() && m_context) {
         int context = helpcontext::Contents;
         for (QWidget* w = static_cast<QWidget*>(watched)->window(); w; w = w->parentWidget()) {
-            const QVariant id = w->property("HelpContextID");
+            const QVariant id = w->property(HelpContextProperty);
             if (id.isValid()) {
                 context = id.toInt();
                 break;

@@ -30,14 +30,16 @@ public:
     /// false: the program cannot work and ends.
     bool load();
 
-    /// Opens the help file at a window's topic (the contents by default) with the desktop's viewer.
+    /// Opens the help file at a window's topic (the contents by default) with the desktop's
+    /// viewer, or in the module's own help window where the desktop has none.
     void MostrarHelp(int context = helpcontext::Contents);
 
     /// The declaration window; "&Nueva" and the choosers' modify commands wait for it.
     void setDeclarationWindow(ShellWindows::DeclarationFactory factory);
     /// The print dialog; the "&Imprimir" commands wait for it.
     void setPrintWindow(ShellWindows::PrintFactory factory);
-    /// How the help file is handed to the desktop (QDesktopServices::openUrl unless replaced).
+    /// How the help file is handed to the desktop (QDesktopServices::openUrl when the desktop has a
+    /// viewer for HTML, unless replaced); false sends it to the module's own help window.
     void setUrlOpener(std::function<bool(const QUrl&)> opener) { m_openUrl = std::move(opener); }
 
     /// What the windows opened from here are given; valid once load() succeeded.
@@ -79,4 +81,3 @@ private:
 
 inline const QString MainCaption = QStringLiteral("0947 Agentes de Percepción - v 1.2");
 inline const QString HelpMissingText = QStringLiteral("No se encontró el archivo de ayuda:\n");
-inline const QString HelpNotOpenedText = QStringLiteral("No se pudo abrir el archivo de ayuda:\n");

@@ -78,3 +78,16 @@ QImage statePicture(const QString& estado)
         return pictures[2];
     return {};
 }
+
+QString stateMeaning(const QString& estado)
+{
+    const QString value = estado.trimmed();
+    if (value == QLatin1String("0"))
+        return QStringLiteral("Verde: declaración grabada completa");
+    if (value == QLatin1String("9"))
+        return QStringLiteral("Roja: datos de la forma de pago incompletos, o recalculada al actualizar el "
+                              "módulo; revísela y grábela otra vez");
+    if (value == QLatin1String("1"))
+        return QStringLiteral("Gris: enviada, u otro estado asignado por el Integrador");
+    return {};
+}

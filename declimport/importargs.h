@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+/// What declimport is asked to do.
+struct ImportArgs {
+    bool help = false;
+    bool validar = false;   ///< check every line, store nothing
+    QString modalidad;      ///< modality code or number of a new declaration; empty when not given
+    bool rectifica = false; ///< a new declaration rectifies an earlier one
+    QString rechazos;       ///< where to write the refused lines as CSV (absolute); empty when not asked
+    QString ruc;
+    QString periodoTexto; ///< "MM/YYYY", as the period field shows it
+    QString periodo;      ///< YYYYMM
+    QStringList files;    ///< absolute paths
+
+    /// Reads the arguments after the program's name; paths are made absolute against the
+    /// current folder. Throws CommandLineError.
+    static ImportArgs parse(const QStringList& arguments);
+};
+
+/// How to call declimport and what its exit statuses mean.
+QString importUsage();
