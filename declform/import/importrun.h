@@ -31,7 +31,6 @@ struct ImportProgress {
 /// Answers false to stop the run before the next line.
 using ImportProgressCallback = std::function<bool(const ImportProgress&)>;
 
-
 enum class ImportStatus {
     Finished,             ///< every line was read
     Cancelled,            ///< stopped between lines on request
@@ -89,7 +88,6 @@ public:
     ImportResult Transferencia(const ImportProgressCallback& progress = {});
     /// Imports cash sales, whose payment voucher is the perception receipt.
     ImportResult Transferencia_VC(const ImportProgressCallback& progress = {});
-
 
 private:
     ImportResult transfer(ImportKind kind, const ImportProgressCallback& progress);

@@ -110,7 +110,9 @@ private slots:
             ++reportCount;
             const QByteArray report =
                 fileBytes(host.session().rutaReportes + QLatin1Char('/') + reports.value(0).toString());
-            QVERIFY(report.contains(QByteArray("|NC " + reports.value(1).toString().toLatin1() + ' ')));
+            QVERIFY2(report.contains(QByteArray("|NC " + reports.value(1).toString().toLatin1() + ' ')),
+                     qPrintable(reports.value(0).toString() + QLatin1Char(' ') + reports.value(1).toString() +
+                                QLatin1Char('\n') + QString::fromLatin1(report.left(600))));
         }
         reports.finish();
         QCOMPARE(reportCount, 4);

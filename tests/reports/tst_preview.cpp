@@ -8,7 +8,6 @@
 #include "spool.h"
 #include "testhost.h"
 #include "testregistry.h"
-#include "usersettings.h"
 #include "windowopener.h"
 
 #include <QAction>
@@ -22,6 +21,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSettings>
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -322,8 +322,9 @@ private slots:
     void savesThePagesAsPdf()
     {
         PreviewFixture f;
-        QStandardPaths::setTestModeEnabled(true);
-        userSettings()->clear();
+        // The user's settings (the folder used last) go to a folder of the test's own.
+        QTemporaryDir settings;
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
         frmPreview preview(f.ctx, f.report(QStringLiteral("00000001.PRN"), 4, true));
         preview.setPdfName(QStringLiteral("20100123453-201404-anexos.pdf"));
         const QString folder = f.out.path();
@@ -359,7 +360,6 @@ private slots:
         });
         trigger(preview, "tlbPrevia_pdf");
         QCOMPARE(f.opener.opened().size(), 2);
-        userSettings()->clear();
     }
 
     void printModePrintsWithoutPreview()

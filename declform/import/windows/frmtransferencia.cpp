@@ -12,6 +12,7 @@
 #include "reportwriter.h"
 #include "session.h"
 #include "subjecttotals.h"
+#include "usersettings.h"
 #include "windowopener.h"
 
 #include <QApplication>
@@ -28,7 +29,6 @@
 #include <QRadioButton>
 #include <QScopedValueRollback>
 #include <QScrollBar>
-#include <QSettings>
 #include <QSortFilterProxyModel>
 #include <QTableView>
 #include <QToolBar>
@@ -42,10 +42,6 @@ const QString CashSalesFrom = QStringLiteral("200504");
 // How often a run lets the window breathe: often enough for "&Salir" and the progress bar.
 constexpr int EventsEveryMs = 40;
 constexpr int ProgressSteps = 1000;
-
-// The user's own settings of the program (IniFormat: the same file on every platform).
-const QString SettingsOrganization = QStringLiteral("kova");
-const QString SettingsApplication = QStringLiteral("declform");
 } // namespace
 
 frmTransferencia::frmTransferencia(AppContext& context, QWidget* parent) : QDialog(parent), m_ctx(context)
@@ -200,10 +196,7 @@ frmTransferencia::frmTransferencia(AppContext& context, QWidget* parent) : QDial
     layout->addWidget(toolbar);
     resize(640, 560);
 
-    const QString remembered =
-        QSettings(QSettings::IniFormat, QSettings::UserScope, SettingsOrganization, SettingsApplication)
-            .value(lastFolderKey(m_ctx.session.usuarioSistema))
-            .toString();
+    const QString remembered = userSettings()->value(lastFolderKey(m_ctx.session.usuarioSistema)).toString();
     if (!remembered.isEmpty() && QFileInfo(remembered).isDir())
         chooseFolder(remembered);
 }
@@ -232,8 +225,7 @@ void frmTransferencia::chooseFolder(const QString& folder)
 void frmTransferencia::rememberFolder()
 {
     if (!m_folder.isEmpty())
-        QSettings(QSettings::IniFormat, QSettings::UserScope, SettingsOrganization, SettingsApplication)
-            .setValue(lastFolderKey(m_ctx.session.usuarioSistema), m_folder);
+        userSettings()->setValue(lastFolderKey(m_ctx.session.usuarioSistema), m_folder);
 }
 
 void frmTransferencia::cmdBuscarArchivo_Click()

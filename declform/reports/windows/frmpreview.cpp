@@ -42,7 +42,8 @@ constexpr double MinZoom = 0.25;
 constexpr double MaxZoom = 4.0;
 constexpr int SheetMargin = 16; // grey backdrop around the sheet, in pixels
 
-const QString PdfFolderKey = QStringLiteral("preview/pdfFolder");
+// Per integrator user, as the import window remembers its folder.
+const QString PdfFolderKey = QStringLiteral("pdf/%1/carpeta");
 } // namespace
 
 frmPreview::frmPreview(AppContext& ctx, const QString& sRut, const std::optional<PageRange>& range,
@@ -76,7 +77,7 @@ frmPreview::frmPreview(AppContext& ctx, const QString& sRut, const std::optional
 
     pDesencripta(PresPrevia);
     pMostrar(ShowFirst);
-    resize(900, 760);
+    resize(1040, 760);
     // On a small screen the window takes all of it.
     if (QScreen* s = screen(); s && (s->availableSize().width() < 1000 || s->availableSize().height() < 800))
         setWindowState(windowState() | Qt::WindowMaximized);
@@ -147,10 +148,10 @@ void frmPreview::buildToolbar(QVBoxLayout* layout)
     zoomIn->setShortcuts({QKeySequence::ZoomIn, QKeySequence(Qt::CTRL | Qt::Key_Plus),
                           QKeySequence(Qt::CTRL | Qt::Key_Equal)});
     zoomIn->setIcon(QIcon::fromTheme(QStringLiteral("zoom-in")));
-    QAction* fitWidth = toolbar->addAction(QStringLiteral("Ancho de página"));
+    QAction* fitWidth = toolbar->addAction(QStringLiteral("Ajustar ancho"));
     fitWidth->setObjectName(QStringLiteral("tlbPrevia_ancho"));
     fitWidth->setIcon(QIcon::fromTheme(QStringLiteral("zoom-fit-width")));
-    QAction* fitPage = toolbar->addAction(QStringLiteral("Página completa"));
+    QAction* fitPage = toolbar->addAction(QStringLiteral("Página entera"));
     fitPage->setObjectName(QStringLiteral("tlbPrevia_completa"));
     fitPage->setIcon(QIcon::fromTheme(QStringLiteral("zoom-fit-best")));
     connect(zoomOut, &QAction::triggered, this, [this] { setZoom(m_zoom / ZoomStep); });
@@ -333,7 +334,8 @@ void frmPreview::guardarPdf()
     dialog.setDefaultSuffix(QStringLiteral("pdf"));
     // The folder used last, else the user's documents (or home, where there is no such folder).
     const std::unique_ptr<QSettings> settings = userSettings();
-    QString folder = settings->value(PdfFolderKey).toString();
+    const QString key = PdfFolderKey.arg(m_ctx.session.usuarioSistema.trimmed().toUpper());
+    QString folder = settings->value(key).toString();
     if (folder.isEmpty() || !QDir(folder).exists())
         folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (!QDir(folder).exists())
@@ -345,5 +347,5 @@ void frmPreview::guardarPdf()
         return;
     const QString pdf = dialog.selectedFiles().constFirst();
     if (saveReportPdf(m_ctx, pdf, m_markup, m_range))
-        settings->setValue(PdfFolderKey, QFileInfo(pdf).absolutePath());
+        settings->setValue(key, QFileInfo(pdf).absolutePath());
 }
