@@ -87,15 +87,17 @@ private:
 
     template <typename Step> void runStep(Step step)
     {
-        StatementRunner runner(*m_db, m_messages);
+        StatementRunner runner(*m_db, m_messages, m_shown);
         step(runner);
         m_failures += runner.failures();
+        m_shown = runner.shown();
     }
 
     QString m_folder;
     Messages& m_messages;
     std::unique_ptr<HostDatabase> m_db;
     int m_failures = 0;
+    QStringList m_shown;
 };
 
 } // namespace

@@ -5,6 +5,13 @@
 
 namespace {
 
+/// A column name as the database spells it, quoted so that any name the host chose is read
+/// as one name.
+QString quotedIdentifier(QString name)
+{
+    return QLatin1Char('"') + name.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+}
+
 ParameterRow row(const char* numero, const char* argumento, const QString& funcion, const char* correl = "")
 {
     return {QString::fromLatin1(numero), QString::fromLatin1(argumento), funcion,
@@ -67,17 +74,55 @@ const QList<ReportRow>& moduleReports()
 
 void GrabaParametro(StatementRunner& runner, const ParameterRow& r)
 {
-    if (runner.db().exists(QStringLiteral("SELECT 1 FROM PARAM WHERE Numero = ? AND Argumento = ?"),
-                           {r.numero, r.argumento}))
-        runner.EjecutaSQL(
-            QStringLiteral(
-                "UPDATE PARAM SET Funcion = ?, Correl_Param = ? WHERE Numero = ? AND Argumento = ?"),
-            {r.funcion, r.correlParam, r.numero, r.argumento});
-    else
-        runner.EjecutaSQL(
-            QStringLiteral(
-                "INSERT INTO PARAM (Numero, Argumento, Funcion, Correl_Param) VALUES (?, ?, ?, ?)"),
-            {r.numero, r.argumento, r.funcion, r.correlParam});
+    HostDatabase& db = runner.db();
+    runner.ejecuta([&] {
+        if (db.exists(QStringLiteral("SELECT 1 FROM PARAM WHERE Numero = ? AND Argumento = ?"),
+                      {r.numero, r.argumento}))
+            db.execute(
+                QStringLiteral(
+                    "UPDATE PARAM SET Funcion = ?, Correl_Param = ? WHERE Numero = ? AND Argumento = ?"),
+                {r.funcion, r.correlParam, r.numero, r.argumento});
+        else
+            db.execute(
+                QStringLiteral(
+                    "INSERT INTO PARAM (Numero, Argumento, Funcion, Correl_Param) VALUES (?, ?, ?, ?)"),
+                {r.numero, r.argumento, r.funcion, r.correlParam});
+    });
+}
+
+void registerReports(StatementRunner& runner)
+{
+    // The integrator's catalogue is known only as three columns: code, title and flag. Their
+    // names are the host's own, so they are read from the table in their real order.
+    HostDatabase& db = runner.db();
+    const QString table = QStringLiteral("reportes");
+    QStringList columns;
+    const bool usable = runner.ejecuta([&] {
+        if (!db.hasTable(table))
+            throw DbError(DbError::NoSuchTable, installertext::NoReportCatalogue);
+        for (const ColumnInfo& c : db.columns(table))
+            columns.append(quotedIdentifier(c.name));
+        if (columns.size() < 3)
+            throw DbError(DbError::General, installertext::reportCatalogueTooNarrow(columns.size()));
+    });
+    if (!usable)
+        return;
+    const QString& code = columns[0];
+    for (const ReportRow& report : moduleReports()) {
+        // One row per code, however often the installer runs.
+        runner.ejecuta([&] {
+            if (db.exists(QStringLiteral("SELECT 1 FROM reportes WHERE ") + code + QStringLiteral(" = ?"),
+                          {report.codigo}))
+                db.execute(QStringLiteral("UPDATE reportes SET ") + columns[1] + QStringLiteral(" = ?, ") +
+                               columns[2] + QStringLiteral(" = ? WHERE ") + code + QStringLiteral(" = ?"),
+                           {report.titulo, report.flag, report.codigo});
+            else
+                db.execute(QStringLiteral("INSERT INTO reportes (") +
+                               columns.mid(0, 3).join(QStringLiteral(", ")) +
+                               QStringLiteral(") VALUES (?, ?, ?)"),
+                           {report.codigo, report.titulo, report.flag});
+        });
+    }
 }
 
 void writeModuleParameters(StatementRunner& runner, const QList<SendingRecord>& sending)
@@ -87,15 +132,13 @@ void writeModuleParameters(StatementRunner& runner, const QList<SendingRecord>& 
                       {QStringLiteral("968"), QStringLiteral("010909120020601")});
     for (const ParameterRow& r : moduleParameterRows())
         GrabaParametro(runner, r);
-
-    for (const ReportRow& report : moduleReports()) {
-        if (runner.db().exists(QStringLiteral("SELECT 1 FROM reportes WHERE codigo = ?"), {report.codigo}))
-            runner.EjecutaSQL(QStringLiteral("UPDATE reportes SET titulo = ?, flag = ? WHERE codigo = ?"),
-                              {report.titulo, report.flag, report.codigo});
-        else
-            runner.EjecutaSQL(QStringLiteral("INSERT INTO reportes (codigo, titulo, flag) VALUES (?, ?, ?)"),
-                              {report.codigo, report.titulo, report.flag});
-    }
-
+    registerReports(runner);
     writeSendingDirectory(runner, sending);
+}
+
+QString installertext::reportCatalogueTooNarrow(qsizetype columns)
+{
+    return QStringLiteral("La tabla reportes del KOVA tiene %1 columnas en lugar de tres (código, título e "
+                          "indicador): no se registraron los reportes del formulario 0947.")
+        .arg(columns);
 }

@@ -33,7 +33,17 @@ const QList<ReportRow>& moduleReports();
 /// Argumento, or inserts it.
 void GrabaParametro(StatementRunner& runner, const ParameterRow& row);
 
+/// Registers the module's reports in the integrator's catalogue, whatever its columns are
+/// called: the first is the code, the second the title, the third the flag.
+void registerReports(StatementRunner& runner);
+
 /// The installer's parameter step: drops the superseded rate row, writes the module's PARAM
 /// rows, registers the reports (one row per code, however often it runs) and writes the
 /// sending directory.
 void writeModuleParameters(StatementRunner& runner, const QList<SendingRecord>& sending);
+
+namespace installertext {
+inline const QString NoReportCatalogue = QStringLiteral(
+    "No existe la tabla reportes del KOVA: no se registraron los reportes del formulario 0947.");
+QString reportCatalogueTooNarrow(qsizetype columns);
+} // namespace installertext

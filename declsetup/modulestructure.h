@@ -5,9 +5,9 @@
 class HostDatabase;
 class StatementRunner;
 
-/// The installer's structure step: drops the working detail table TMPF947PDET so it is
-/// created afresh, then creates each module table that is missing, in the order of
-/// moduleTables(), with its primary key PK_<table>.
+/// The installer's structure step, in one transaction: creates each module table that is
+/// missing, in the order of moduleTables(), with its primary key PK_<table>; the working
+/// detail table TMPF947PDET is dropped and created afresh in its turn.
 void installModuleTables(StatementRunner& runner);
 
 /// What keeps the module tables from serving the module: a table that is missing, or a column

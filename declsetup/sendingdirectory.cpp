@@ -89,24 +89,26 @@ SendingFile readSendingDirectory(const QString& path)
 
 void writeSendingDirectory(StatementRunner& runner, const QList<SendingRecord>& records)
 {
+    HostDatabase& db = runner.db();
     for (const SendingRecord& r : records) {
         const QVariantList values = {r.tablaD,      r.tablaExt, r.indice,  r.obliga, r.cTipDocD, r.cDocIdD,
                                      r.cFormulario, r.cPeriodo, r.cEstado, r.cEnvio, r.cSemana};
-        if (runner.db().exists(QStringLiteral("SELECT 1 FROM envio_t WHERE formulario = ? AND tabla_o = ?"),
-                               {Formulario, r.tablaO})) {
-            runner.EjecutaSQL(
-                QStringLiteral("UPDATE envio_t SET tabla_d = ?, tabla_ext = ?, indice = ?, obliga = ?, "
-                               "c_tip_doc_d = ?, c_doc_id_d = ?, c_Formulario = ?, c_periodo = ?, "
-                               "c_estado = ?, c_envio = ?, c_semana = ? "
-                               "WHERE formulario = ? AND tabla_o = ?"),
-                values + QVariantList{Formulario, r.tablaO});
-        } else {
-            runner.EjecutaSQL(
-                QStringLiteral("INSERT INTO envio_t (formulario, tabla_o, tabla_d, tabla_ext, indice, "
-                               "obliga, c_tip_doc_d, c_doc_id_d, c_Formulario, c_periodo, c_estado, "
-                               "c_envio, c_semana) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                QVariantList{Formulario, r.tablaO} + values);
-        }
+        runner.ejecuta([&] {
+            if (db.exists(QStringLiteral("SELECT 1 FROM envio_t WHERE formulario = ? AND tabla_o = ?"),
+                          {Formulario, r.tablaO}))
+                db.execute(
+                    QStringLiteral("UPDATE envio_t SET tabla_d = ?, tabla_ext = ?, indice = ?, obliga = ?, "
+                                   "c_tip_doc_d = ?, c_doc_id_d = ?, c_Formulario = ?, c_periodo = ?, "
+                                   "c_estado = ?, c_envio = ?, c_semana = ? "
+                                   "WHERE formulario = ? AND tabla_o = ?"),
+                    values + QVariantList{Formulario, r.tablaO});
+            else
+                db.execute(
+                    QStringLiteral("INSERT INTO envio_t (formulario, tabla_o, tabla_d, tabla_ext, indice, "
+                                   "obliga, c_tip_doc_d, c_doc_id_d, c_Formulario, c_periodo, c_estado, "
+                                   "c_envio, c_semana) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                    QVariantList{Formulario, r.tablaO} + values);
+        });
     }
 }
 

@@ -25,12 +25,16 @@ bool StatementRunner::ejecuta(const std::function<void()>& statement)
             break;
         case DbError::ConstraintExists:
             break;
-        default:
-            m_messages.show({installertext::statementError(e.number(), e.text()),
-                             installertext::StatementErrorTitle, MsgIcon::Critical, MsgButtons::Ok,
-                             MsgAnswer::Ok});
+        default: {
+            const QString text = installertext::statementError(e.number(), e.text());
+            if (!m_shown.contains(text)) {
+                m_messages.show({text, installertext::StatementErrorTitle, MsgIcon::Critical, MsgButtons::Ok,
+                                 MsgAnswer::Ok});
+                m_shown.append(text);
+            }
             ++m_failures;
             break;
+        }
         }
         return false;
     }

@@ -4,6 +4,7 @@
 #include "messages.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 #include <functional>
 
@@ -13,24 +14,33 @@
 /// installation always goes on with its next step; failures() tells the program's exit status.
 class StatementRunner {
 public:
-    StatementRunner(HostDatabase& db, Messages& messages) : m_db(db), m_messages(messages) {}
+    /// `alreadyShown`: error texts an earlier step of the same installation showed; the same
+    /// error (a host table that is missing) is counted again but not shown twice.
+    StatementRunner(HostDatabase& db, Messages& messages, QStringList alreadyShown = {})
+        : m_db(db), m_messages(messages), m_shown(std::move(alreadyShown))
+    {
+    }
 
     HostDatabase& db() { return m_db; }
 
     /// Runs one statement with its bound values; false when it failed or was skipped.
     bool EjecutaSQL(const QString& sql, const QVariantList& values = {});
-    /// The same handling for a statement that other code builds and runs (a table creation).
+    /// The same handling for statements that other code builds and runs (a table creation, a
+    /// look-up and the write that depends on it).
     bool ejecuta(const std::function<void()>& statement);
     /// True when a table of that name exists, on a fresh read of the table list.
     bool ExisteTabla(const QString& name);
 
     /// Statements that failed with an error the user was shown.
     int failures() const { return m_failures; }
+    /// The error texts shown so far.
+    const QStringList& shown() const { return m_shown; }
 
 private:
     HostDatabase& m_db;
     Messages& m_messages;
     int m_failures = 0;
+    QStringList m_shown;
 };
 
 namespace installertext {

@@ -39,16 +39,17 @@ struct SubjectSum {
 };
 
 /// The perception of one receipt or cash sale at the current rate, as it is stored.
-QString perceptionOf(const QVariantMap& row, const QString& table)
+QString perceptionOf(const QVariantMap& row, const QString& table, const QString& ruc, const QString& period)
 {
     const QString base = columnValue(row, QStringLiteral("mto_base_p")).toString();
     const std::optional<Money> amount = numericValue(base);
     const std::optional<Money> perception = amount ? amount->timesDecimal(PerceptionRate) : std::nullopt;
     if (!perception)
-        throw VersionUpdateError(
-            QStringLiteral("El monto \"") + base + QStringLiteral("\" de ") + table + QStringLiteral(" (") +
-            columnValue(row, QStringLiteral("num_serie_cp")).toString() + QLatin1Char('-') +
-            columnValue(row, QStringLiteral("num_cp")).toString() + QStringLiteral(") no es un número."));
+        throw VersionUpdateError(QStringLiteral("El monto \"%1\" del comprobante %2-%3 de la tabla %4 "
+                                                "(declaración del RUC %5, período %6) no es un número.")
+                                     .arg(base, columnValue(row, QStringLiteral("num_serie_cp")).toString(),
+                                          columnValue(row, QStringLiteral("num_cp")).toString(), table, ruc,
+                                          period));
     return Format(*perception, AmountPattern);
 }
 
@@ -65,7 +66,7 @@ QList<SubjectSum> recomputeDetail(HostDatabase& db, const QString& table, const 
                  declarationKey(ruc, period));
     QList<SubjectSum> sums;
     for (const QVariantMap& row : rows) {
-        const QString perception = perceptionOf(row, table);
+        const QString perception = perceptionOf(row, table, ruc, period);
         updateRow(db, table, row, {{QStringLiteral("mto_imp_p"), perception}});
 
         const qlonglong type = columnValue(row, QStringLiteral("tip_doc_per")).toLongLong();
@@ -183,14 +184,23 @@ int updateSavedDeclarations(HostDatabase& db)
 
 bool runVersionUpdate(HostDatabase& db, Messages& messages)
 {
+    QString reason;
     try {
         updateSavedDeclarations(db);
         return true;
-    } catch (const DbError&) {
-    } catch (const VersionUpdateError&) {
+    } catch (const DbError& e) {
+        reason = errorBoxText(e);
+    } catch (const VersionUpdateError& e) {
+        reason = e.message();
     }
-    // The transaction has been rolled back by now: nothing of the update stays.
-    messages.show({installertext::UpdateFailed, installertext::ErrorTitle, MsgIcon::Critical, MsgButtons::Ok,
-                   MsgAnswer::Ok});
+    // The transaction has been rolled back by now: nothing of the update stays. Trying again
+    // cannot help while the cause is there, so the message names it.
+    messages.show({installertext::updateFailed(reason), installertext::ErrorTitle, MsgIcon::Critical,
+                   MsgButtons::Ok, MsgAnswer::Ok});
     return false;
+}
+
+QString installertext::updateFailed(const QString& reason)
+{
+    return UpdateFailed + QStringLiteral("\n\n") + reason;
 }

@@ -33,11 +33,14 @@ void GrabaCasillaInstalador(HostDatabase& db, const QString& box, const QString&
                             const QString& period);
 
 /// The installer's version step: runs the update and, when it fails, shows the installer's
-/// message. False when the update was rolled back.
+/// message with the reason (which table, declaration and row). False when the update was
+/// rolled back.
 bool runVersionUpdate(HostDatabase& db, Messages& messages);
 
 namespace installertext {
 inline const QString UpdateFailed = QStringLiteral("Error en la actualización del KOVA 0947") +
                                     QLatin1Char('\n') + QStringLiteral("           Intente nuevamente");
 inline const QString ErrorTitle = QStringLiteral("ERROR:");
+/// The update's message followed by what stopped it.
+QString updateFailed(const QString& reason);
 } // namespace installertext

@@ -8,11 +8,11 @@
 #include "lookups.h"
 #include "sendregister.h"
 #include "session.h"
+#include "singleinstance.h"
 #include "submissionargs.h"
 #include "submissionprogram.h"
 #include "summaryrun.h"
 
-#include <QDir>
 #include <QFile>
 #include <QLockFile>
 #include <QSaveFile>
@@ -86,14 +86,10 @@ QString notAllowedText(const Session& session, const Declaration& declaration)
 }
 
 /// Taken while the check and the summary run: they refuse a second copy for the same system
-/// user, so sendings of one user take turns at them.
+/// account, so sendings of one account take turns at them.
 std::unique_ptr<QLockFile> lockPrograms()
 {
-    QString user = qEnvironmentVariable("USER");
-    if (user.isEmpty())
-        user = QStringLiteral("user");
-    auto lock = std::make_unique<QLockFile>(
-        QDir(QDir::tempPath()).filePath(QStringLiteral("kovaris-envio-") + user + QStringLiteral(".lock")));
+    auto lock = std::make_unique<QLockFile>(singleInstanceLockPath(QStringLiteral("kovaris-envio")));
     lock->setStaleLockTime(0);
     if (!lock->tryLock(ProgramsWaitMs))
         throw SendError(QStringLiteral("Otro envío de este usuario no termina de verificarse, por lo que la "

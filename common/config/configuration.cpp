@@ -39,9 +39,9 @@ void LeeConfiguracion(Session& session)
     session.usuarioSistema = ini.value(kovaini::Section, kovaini::SysUser);
 }
 
-void writeSystemDb(const Session& session)
+bool writeSystemDb(const Session& session)
 {
     IniFile ini(kovaIniPath());
-    if (ini.load())
-        ini.setValue(kovaini::Section, kovaini::SystemDB, session.rutaSistema + QStringLiteral("KV000.MDW"));
+    return ini.load() && ini.setValue(kovaini::Section, kovaini::SystemDB,
+                                      session.rutaSistema + QStringLiteral("KV000.MDW"));
 }

@@ -22,8 +22,9 @@ QString kovaIniPath();
 /// unreadable, or when SysPath is empty, since nothing can work then.
 void LeeConfiguracion(Session& session);
 
-/// Writes the "SystemDB" key: RutaSistema + "KV000.MDW".
-void writeSystemDb(const Session& session);
+/// Writes the "SystemDB" key: RutaSistema + "KV000.MDW", when it does not say so already.
+/// False when KV000.INI could not be rewritten; it is then left as it was.
+bool writeSystemDb(const Session& session);
 
 namespace kovaini {
 inline const QString Section = QStringLiteral("Options");

@@ -6,6 +6,9 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
+#include <unistd.h>
+
 namespace {
 // GetPrivateProfileString fills a 255-character buffer, terminator included.
 constexpr int MaxValueLength = 254;
@@ -31,12 +34,25 @@ bool IniFile::exists() const
 bool IniFile::load()
 {
     m_lines.clear();
+    m_encoding = Encoding::Undecided;
+    m_byteOrderMark = false;
+    m_lineBreak = QStringLiteral("\r\n");
     QFile file(m_path);
     if (!file.exists())
         return true;
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    const QString text = decodeTextFile(file.readAll());
+    const QByteArray bytes = file.readAll();
+    // What was read is written back the same way: a file in UTF-8 stays UTF-8 (with its
+    // byte-order mark, when it had one), a file in the Windows code page stays in it.
+    m_byteOrderMark = bytes.startsWith("\xEF\xBB\xBF");
+    if (!isValidUtf8(bytes))
+        m_encoding = Encoding::Cp1252;
+    else if (m_byteOrderMark || std::any_of(bytes.cbegin(), bytes.cend(), [](char b) { return b & 0x80; }))
+        m_encoding = Encoding::Utf8;
+    if (!bytes.contains("\r\n") && bytes.contains('\n'))
+        m_lineBreak = QStringLiteral("\n");
+    const QString text = decodeTextFile(bytes);
     for (QString line : text.split(QLatin1Char('\n'))) {
         if (line.endsWith(QLatin1Char('\r')))
             line.chop(1);
@@ -83,24 +99,71 @@ QString IniFile::value(const QString& section, const QString& key) const
 
 bool IniFile::setValue(const QString& section, const QString& key, const QString& value)
 {
+    m_error.clear();
     const QString entry = key + QLatin1Char('=') + value;
+    QList<QString> lines = m_lines;
     int s = findSection(section);
     if (s < 0) {
-        m_lines.append(QLatin1Char('[') + section + QLatin1Char(']'));
-        m_lines.append(entry);
+        lines.append(QLatin1Char('[') + section + QLatin1Char(']'));
+        lines.append(entry);
     } else if (const int k = findKey(s, key); k >= 0) {
-        m_lines[k] = entry;
+        // Every start of a program sets the same values again: a file that already says so is
+        // not touched at all.
+        if (this->value(section, key) == value.trimmed())
+            return true;
+        lines[k] = entry;
     } else {
         int end = s + 1;
-        while (end < m_lines.size() && !isSectionLine(m_lines[end]))
+        while (end < lines.size() && !isSectionLine(lines[end]))
             ++end;
-        while (end > s + 1 && m_lines[end - 1].trimmed().isEmpty())
+        while (end > s + 1 && lines[end - 1].trimmed().isEmpty())
             --end;
-        m_lines.insert(end, entry);
+        lines.insert(end, entry);
     }
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!write(lines))
         return false;
-    file.write(toCp1252(m_lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
-    return file.commit();
+    m_lines = lines;
+    return true;
+}
+
+bool IniFile::write(const QList<QString>& lines)
+{
+    const QString text = lines.join(m_lineBreak) + m_lineBreak;
+    Encoding encoding = m_encoding;
+    if (encoding == Encoding::Undecided)
+        encoding = fitsCp1252(text) ? Encoding::Cp1252 : Encoding::Utf8;
+    QByteArray bytes;
+    if (encoding == Encoding::Utf8) {
+        bytes = (m_byteOrderMark ? QByteArray("\xEF\xBB\xBF") : QByteArray()) + text.toUtf8();
+    } else {
+        // The file's other lines are in the Windows code page; a character it cannot hold
+        // would be written as "?" and the value lost.
+        if (!fitsCp1252(text)) {
+            m_error = QStringLiteral("El archivo ") + m_path +
+                      QStringLiteral(" está en la página de códigos de Windows, que no admite el valor.");
+            return false;
+        }
+        bytes = toCp1252(text);
+    }
+
+    // The new file must be wholly on disk before it takes the old one's place: on a full disk
+    // the old file stays as it was.
+    QSaveFile file(m_path);
+    bool written = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush();
+#ifdef Q_OS_UNIX
+    written = written && ::fsync(file.handle()) == 0;
+#endif
+    if (!written) {
+        m_error = file.errorString();
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
+        m_error = file.errorString();
+        return false;
+    }
+    // A file of plain ASCII may still take either encoding later.
+    if (std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() >= 0x80; }))
+        m_encoding = encoding;
+    return true;
 }

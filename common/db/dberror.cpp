@@ -2,6 +2,34 @@
 
 #include "vbformat.h"
 
+#include <QRegularExpression>
+
+namespace {
+
+/// The engine names a failed check by its expression; the tables' checks are the size of a
+/// text column and the range of a number column, which a user reads better in words, with the
+/// table the statement wrote.
+QString checkFailureText(const QString& message, const QString& statement)
+{
+    static const QRegularExpression length(QStringLiteral("length\\((\\w+)\\) <= (\\d+)"));
+    static const QRegularExpression range(QStringLiteral("(\\w+) BETWEEN (-?\\d+) AND (-?\\d+)"));
+    static const QRegularExpression target(QStringLiteral("^\\s*(?:INSERT\\s+INTO|UPDATE)\\s+(\\w+)"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch table = target.match(statement);
+    const auto column = [&](const QString& name) -> QString {
+        return QStringLiteral("El valor de la columna ") + name +
+               (table.hasMatch() ? QStringLiteral(" de la tabla ") + table.captured(1) : QString());
+    };
+    if (const QRegularExpressionMatch m = length.match(message); m.hasMatch())
+        return column(m.captured(1)) + QStringLiteral(" tiene más de %1 caracteres.").arg(m.captured(2));
+    if (const QRegularExpressionMatch m = range.match(message); m.hasMatch())
+        return column(m.captured(1)) +
+               QStringLiteral(" está fuera del rango de %1 a %2.").arg(m.captured(2), m.captured(3));
+    return message;
+}
+
+} // namespace
+
 DbError::DbError(int number, const QString& text)
     : std::runtime_error(text.toStdString()), m_number(number), m_text(text)
 {
@@ -16,10 +44,11 @@ DbError DbError::fromSql(const QSqlError& error, const QString& statement)
     switch (code) {
     case 5:  // busy
     case 6:  // locked
-    case 8:  // read-only
     case 14: // cannot open
         number = Locked;
         break;
+    case 8: // read-only file, folder or file system
+        return DbError(ReadOnly, readOnlyText());
     case 26: // not a database
     case 11: // corrupt
         number = NotADatabase;
@@ -39,10 +68,18 @@ DbError DbError::fromSql(const QSqlError& error, const QString& statement)
             number = NoSuchTable;
         break;
     }
-    QString text = message;
+    QString text = number == FieldTooSmall ? checkFailureText(message, statement) : message;
     if (!statement.isEmpty() && number == General)
         text += QStringLiteral(" (") + statement.simplified().left(200) + QLatin1Char(')');
     return DbError(number, text);
+}
+
+QString readOnlyText(const QString& path)
+{
+    const QString what = path.isEmpty() ? QStringLiteral("la base de datos")
+                                        : QStringLiteral("la base de datos '") + path + QLatin1Char('\'');
+    return QStringLiteral("No se puede escribir en ") + what +
+           QStringLiteral(": el archivo o su carpeta es de sólo lectura.");
 }
 
 QString openErrorText(const DbError& error, const QString& lockedSuffix)

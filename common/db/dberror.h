@@ -8,7 +8,8 @@
 class DbError : public std::runtime_error {
 public:
     // Engine error numbers the rules of the system name.
-    static constexpr int Locked = 3051;       ///< busy, locked, read-only or cannot open
+    static constexpr int Locked = 3051;       ///< busy, locked or cannot open
+    static constexpr int ReadOnly = 3027;     ///< the file or its folder cannot be written
     static constexpr int NotFound = 3024;     ///< the database file does not exist
     static constexpr int DuplicateKey = 3022; ///< primary key or unique violation
     static constexpr int TableExists = 3010;
@@ -29,6 +30,9 @@ private:
     int m_number;
     QString m_text;
 };
+
+/// The message for a database that cannot be written, naming the file when it is known.
+QString readOnlyText(const QString& path = {});
 
 /// The message of a failed open, as the programs show it: " 3051- Base esta bloqueda" for a
 /// locked database (`lockedSuffix` lets the installer use its own wording), otherwise the

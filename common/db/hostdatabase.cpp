@@ -71,10 +71,16 @@ std::unique_ptr<HostDatabase> HostDatabase::open(const QString& path, const Opti
     }
     // Reading the schema touches the file: a lock held by another program, a read-only file
     // or a file that is not a database shows up here.
-    result->run(QStringLiteral("SELECT count(*) FROM sqlite_master"));
-    if (info.exists() && !info.isWritable())
-        throw DbError(DbError::Locked,
-                      QStringLiteral("El archivo '") + path + QStringLiteral("' es de sólo lectura."));
+    const int tables = result->scalar(QStringLiteral("SELECT count(*) FROM sqlite_master")).toInt();
+    // The engine takes an empty file for an empty database; only the integrator creates one.
+    if (tables == 0 && !options.create)
+        throw DbError(DbError::NotADatabase,
+                      QStringLiteral("El archivo '") + path +
+                          QStringLiteral("' no contiene la base de datos del KOVA: no tiene ninguna tabla."));
+    // Every program writes (the installer, saving, the spool); a file or folder that cannot be
+    // written is said so now rather than at the first change.
+    if ((info.exists() && !info.isWritable()) || !QFileInfo(info.absolutePath()).isWritable())
+        throw DbError(DbError::ReadOnly, readOnlyText(path));
     result->run(QStringLiteral("PRAGMA journal_mode=DELETE"));
     return result;
 }

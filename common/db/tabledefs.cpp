@@ -297,3 +297,10 @@ void createTable(HostDatabase& db, const TableDef& table)
     db.execute(createTableSql(table));
     db.forgetSchema();
 }
+
+void ensureWorkingTables(HostDatabase& db)
+{
+    for (const TableDef& table : moduleTables())
+        if (table.name.startsWith(QLatin1String("TMP")) && !db.hasTable(table.name))
+            createTable(db, table);
+}

@@ -43,3 +43,8 @@ const TableDef* findTableDef(const QString& name);
 QString createTableSql(const TableDef& table);
 /// Creates the table; throws DbError (TableExists when it is already there).
 void createTable(HostDatabase& db, const TableDef& table);
+
+/// Creates each working table (TMPF947PCAB, TMPF947PDET, TMPF947PDETCP) that the database
+/// lacks, so a declaration can be edited on a host whose installation was cut short. Throws
+/// DbError when one cannot be created.
+void ensureWorkingTables(HostDatabase& db);

@@ -3,6 +3,10 @@
 #include <QLockFile>
 #include <QString>
 
+/// The lock file of a program for the account the process runs under (from the system, not
+/// the environment), in the temporary folder.
+QString singleInstanceLockPath(const QString& programName);
+
 /// Holds a lock per program and user for as long as it lives, so a second copy of the same
 /// program can tell that one is already running. A lock left by a process that died does
 /// not count.

@@ -23,6 +23,8 @@ int byteFor(char16_t unit)
     return found == std::end(HighControlRange) ? Unmapped : 0x80 + int(found - std::begin(HighControlRange));
 }
 
+} // namespace
+
 // Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF, no cut sequence.
 bool isValidUtf8(const QByteArray& bytes)
 {
@@ -59,7 +61,10 @@ bool isValidUtf8(const QByteArray& bytes)
     return true;
 }
 
-} // namespace
+bool fitsCp1252(const QString& text)
+{
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return byteFor(c.unicode()) != Unmapped; });
+}
 
 QByteArray toCp1252(const QString& text)
 {

@@ -10,6 +10,10 @@ QByteArray toCp1252(const QString& text);
 QString fromCp1252(const QByteArray& bytes);
 /// The code page's byte value of one character ("Ñ" is 209); 63 ("?") when it has none.
 int cp1252Code(QChar c);
+/// True when the bytes are strict UTF-8 (no overlong forms, no surrogates, no cut sequence).
+bool isValidUtf8(const QByteArray& bytes);
+/// True when every character of the text has a byte in the code page.
+bool fitsCp1252(const QString& text);
 /// Decodes a text file's bytes: UTF-8 (a byte-order mark is dropped) when they are valid
 /// UTF-8, otherwise Windows-1252.
 QString decodeTextFile(const QByteArray& bytes);

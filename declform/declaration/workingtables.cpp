@@ -2,6 +2,7 @@
 
 #include "hostdatabase.h"
 #include "integrity.h"
+#include "tabledefs.h"
 #include "vbformat.h"
 
 #include <QSqlRecord>
@@ -106,6 +107,7 @@ QString wholeUnits(const QString& amount)
 
 void cargaTablasTrabajo(HostDatabase& db, const StoredDeclaration& declaration)
 {
+    ensureWorkingTables(db);
     try {
         copyDeclaration(db, declaration);
     } catch (const DbError&) {

@@ -13,7 +13,8 @@ class HostDatabase;
 
 /// Empties the working tables and fills them with the detail of a stored declaration: from the
 /// module tables for a saved one, from the history tables of its sending for a sent one. A
-/// declaration without RUC or period (a new one) leaves them empty. All or nothing: when the
+/// declaration without RUC or period (a new one) leaves them empty; a working table the
+/// database lacks is created first. All or nothing: when the
 /// copy fails the tables are left empty and the error is thrown.
 void cargaTablasTrabajo(HostDatabase& db, const StoredDeclaration& declaration);
 

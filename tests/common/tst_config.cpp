@@ -1,4 +1,5 @@
 #include "configuration.h"
+#include "cp1252.h"
 #include "inifile.h"
 #include "testregistry.h"
 
@@ -6,6 +7,34 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
+
+namespace {
+
+enum class Written { Utf8, Utf8WithMark, Cp1252 };
+
+QByteArray encoded(const QString& text, Written how)
+{
+    switch (how) {
+    case Written::Utf8:
+        return text.toUtf8();
+    case Written::Utf8WithMark:
+        return "\xEF\xBB\xBF" + text.toUtf8();
+    case Written::Cp1252:
+        return toCp1252(text);
+    }
+    return {};
+}
+
+/// The file's identity on disk: a file written again is a new one.
+ino_t inode(const QString& path)
+{
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : 0;
+}
+
+} // namespace
 
 class TestConfig : public QObject {
     Q_OBJECT
@@ -87,6 +116,78 @@ private slots:
         QFile file(ini.path());
         QVERIFY(file.open(QIODevice::ReadOnly));
         QVERIFY(file.readAll().contains("; keep me\r\n"));
+    }
+
+    void writingKeepsTheFilesEncoding_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<int>("written");
+        QTest::addColumn<QString>("lineBreak");
+        QTest::newRow("UTF-8, Polish")
+            << QStringLiteral("/home/łukasz/KOVA/") << int(Written::Utf8) << "\r\n";
+        QTest::newRow("UTF-8 with byte-order mark, Cyrillic")
+            << QStringLiteral("/srv/Бухгалтерия/KOVA/") << int(Written::Utf8WithMark) << "\r\n";
+        QTest::newRow("UTF-8, Japanese, line feeds only")
+            << QStringLiteral("/home/会計/KOVA/") << int(Written::Utf8) << "\n";
+        QTest::newRow("UTF-8, byte-order mark inside the value")
+            << QStringLiteral("/data/\uFEFFKOVA/") << int(Written::Utf8) << "\r\n";
+        QTest::newRow("Windows code page")
+            << QStringLiteral("C:/Contabilidad/AÑO 2005 – €/") << int(Written::Cp1252) << "\r\n";
+    }
+    void writingKeepsTheFilesEncoding()
+    {
+        QFETCH(QString, folder);
+        QFETCH(int, written);
+        QFETCH(QString, lineBreak);
+        const auto how = Written(written);
+        const QString text = QStringLiteral("[Options]") + lineBreak + QStringLiteral("SysPath=") + folder +
+                             lineBreak + QStringLiteral("DBPath=") + folder + lineBreak +
+                             QStringLiteral("DBName=KOVA.db") + lineBreak;
+        writeIni(encoded(text, how));
+        const QString path = QDir(m_dir.path()).filePath(QStringLiteral("KV000.INI"));
+
+        IniFile ini(path);
+        QVERIFY(ini.load());
+        QCOMPARE(ini.value(kovaini::Section, kovaini::SysPath), folder);
+        const QString workgroup = folder + QStringLiteral("KV000.MDW");
+        QVERIFY(ini.setValue(kovaini::Section, kovaini::SystemDB, workgroup));
+
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), encoded(text + QStringLiteral("SystemDB=") + workgroup + lineBreak, how));
+        file.close();
+        IniFile again(path);
+        QVERIFY(again.load());
+        QCOMPARE(again.value(kovaini::Section, kovaini::SysPath), folder);
+        QCOMPARE(again.value(kovaini::Section, kovaini::SystemDB), workgroup);
+
+        // Setting the value it already holds leaves the file alone.
+        const ino_t before = inode(path);
+        QVERIFY(again.setValue(kovaini::Section, kovaini::SystemDB, workgroup));
+        QCOMPARE(inode(path), before);
+    }
+
+    void valueTheEncodingCannotHoldIsNotWritten()
+    {
+        const QByteArray windows = toCp1252(QStringLiteral("[Options]\r\nSysPath=C:/AÑO/\r\n"));
+        writeIni(windows);
+        const QString path = QDir(m_dir.path()).filePath(QStringLiteral("KV000.INI"));
+        IniFile ini(path);
+        QVERIFY(ini.load());
+        QCOMPARE(ini.encoding(), IniFile::Encoding::Cp1252);
+        QVERIFY(!ini.setValue(kovaini::Section, kovaini::SysPath, QStringLiteral("/home/łukasz/")));
+        QVERIFY(!ini.errorString().isEmpty());
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), windows);
+        file.close();
+
+        // A file of plain ASCII takes the text in UTF-8.
+        writeIni("[Options]\r\nSysPath=/k/\r\n");
+        QVERIFY(ini.load());
+        QVERIFY(ini.setValue(kovaini::Section, kovaini::SysPath, QStringLiteral("/home/łukasz/")));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QStringLiteral("[Options]\r\nSysPath=/home/łukasz/\r\n").toUtf8());
     }
 };
 DECL_TEST(TestConfig)

@@ -583,6 +583,21 @@ private slots:
         QVERIFY(f.child<QWidget>(QStringLiteral("CmbModPer"))->isVisible() || f.tabs()->currentIndex() != 0);
     }
 
+    void opensASavedDeclarationOnAHostWithoutItsWorkingDetailTable()
+    {
+        WindowFixture f(1);
+        storeDeclaration(f.host.db());
+        // What an installation cut short used to leave behind.
+        f.host.db().execute(QStringLiteral("DROP TABLE TMPF947PDET"));
+        f.host.db().forgetSchema();
+        f.open({Declarante, QStringLiteral("DISTRIBUIDORA ANDINA S.A.C."), QStringLiteral("082014")});
+        QCOMPARE(f.texts(), QStringList());
+        QCOMPARE(fixture::rows(f.host.db(),
+                               QStringLiteral("SELECT num_doc_per, tip_cp FROM TMPF947PDET ORDER BY 1")),
+                 (QStringList{Persona + QStringLiteral("|01"), Empresa + QStringLiteral("|")}));
+        QCOMPARE(f.child<QLineEdit>(QStringLiteral("TxtPercepcion"))->text(), QStringLiteral("32"));
+    }
+
     void opensASavedDeclarationAndDeletesASubject()
     {
         WindowFixture f(1);

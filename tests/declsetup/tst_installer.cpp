@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace declsetuptest;
@@ -30,6 +31,7 @@ enum Fault {
     DatabaseMissing,
     ColumnMissing,
     AmountNotANumber,
+    EmptyDatabaseFile,
 };
 
 /// What a run must leave as it was.
@@ -133,7 +135,12 @@ private slots:
             << int(WholeDatabase);
         QTest::newRow("database read-only")
             << int(ReadOnlyDatabase) << 3
-            << QStringLiteral("Error de Conección:  3051- Base de datos esta bloqueda\n")
+            << QStringLiteral("KOVA.db': el archivo o su carpeta es de sólo lectura.\n 3027\n")
+            << int(WholeDatabase);
+        QTest::newRow("database file empty")
+            << int(EmptyDatabaseFile) << 3
+            << QStringLiteral(
+                   "KOVA.db' no contiene la base de datos del KOVA: no tiene ninguna tabla.\n 3343")
             << int(WholeDatabase);
         QTest::newRow("database missing")
             << int(DatabaseMissing) << 3 << QStringLiteral("\n 3024\n") << int(WholeDatabase);
@@ -142,7 +149,9 @@ private slots:
             << int(SavedDeclarations);
         QTest::newRow("receipt amount not a number")
             << int(AmountNotANumber) << 6
-            << QStringLiteral("Error en la actualización del KOVA 0947\n           Intente nuevamente\n")
+            << QStringLiteral("Error en la actualización del KOVA 0947\n           Intente nuevamente\n\n"
+                              "El monto \"S/. 10\" del comprobante 0001-00000002 de la tabla F947PDET "
+                              "(declaración del RUC 20100123453, período 200504) no es un número.\n")
             << int(SavedDeclarations);
     }
     void programOutcome()
@@ -179,6 +188,13 @@ private slots:
         const QMap<QString, QStringList> databaseBefore = databaseDump(db);
         const QMap<QString, QStringList> declarationsBefore = declarationDump(db);
         host.closeDatabase();
+        QByteArray emptiedDatabase;
+        if (fault == EmptyDatabaseFile) {
+            QFile file(database);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            emptiedDatabase = file.readAll();
+            QVERIFY(file.resize(0));
+        }
         if (fault == ReadOnlyDatabase && !makeReadOnly(database)) {
             makeWritable(database);
             QSKIP("this file system lets the test's user write a read-only file");
@@ -188,6 +204,12 @@ private slots:
         const int exitStatus = runProgram(host, &errors);
         if (fault == ReadOnlyDatabase)
             makeWritable(database);
+        if (fault == EmptyDatabaseFile) {
+            QCOMPARE(QFileInfo(database).size(), 0);
+            QFile file(database);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(emptiedDatabase);
+        }
         QCOMPARE(exitStatus, status);
         if (message.isEmpty())
             QCOMPARE(errors, QString());
@@ -208,14 +230,90 @@ private slots:
         }
     }
 
-    void tableCreatedBehindOurBackIsLeftAlone()
+    void reportCatalogueOfTheHost_data()
+    {
+        QTest::addColumn<QString>("catalogue");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QStringList>("reports");
+        const QStringList registered = {
+            QStringLiteral("'PER001'|'Reporte de Errores de Transferencia - 0947'|1"),
+            QStringLiteral("'PER002'|'Reporte de Declaraciones - 0947'|1"),
+            QStringLiteral("'PER003'|'Reporte de Anexos - 0947'|1"),
+            QStringLiteral("'PER004'|'Reporte de Envío  -  0947'|1"),
+            QStringLiteral("'XYZ001'|'Reporte de otro módulo'|0")};
+        QTest::newRow("columns named otherwise")
+            << QStringLiteral("CREATE TABLE reportes (CodRep TEXT(6) PRIMARY KEY, \"Título del reporte\" "
+                              "TEXT(60), Activo BYTE, Orden INTEGER)")
+            << 0 << QString() << registered;
+        QTest::newRow("no catalogue")
+            << QString() << 4
+            << QStringLiteral("Error al Ejecutar Sentencia SQL: Error Número : 3078\n"
+                              "No existe la tabla reportes del KOVA: no se registraron "
+                              "los reportes del formulario 0947.\n")
+            << QStringList();
+        QTest::newRow("catalogue of two columns")
+            << QStringLiteral("CREATE TABLE reportes (CodRep TEXT(6) PRIMARY KEY, Titulo TEXT(60))") << 4
+            << QStringLiteral("La tabla reportes del KOVA tiene 2 columnas en lugar de tres")
+            << QStringList();
+    }
+    void reportCatalogueOfTheHost()
+    {
+        QFETCH(QString, catalogue);
+        QFETCH(int, status);
+        QFETCH(QString, message);
+        QFETCH(QStringList, reports);
+        TestHost host;
+        host.db().execute(QStringLiteral("DROP TABLE reportes"));
+        if (!catalogue.isEmpty()) {
+            host.db().execute(catalogue);
+            if (!reports.isEmpty()) {
+                // A row of another module, and one of ours from an earlier version.
+                host.db().execute(QStringLiteral("INSERT INTO reportes VALUES (?, ?, ?, ?)"),
+                                  {QStringLiteral("XYZ001"), QStringLiteral("Reporte de otro módulo"), 0, 7});
+                host.db().execute(QStringLiteral("INSERT INTO reportes VALUES (?, ?, ?, ?)"),
+                                  {QStringLiteral("PER002"), QStringLiteral("Declaraciones"), 0, 2});
+            }
+        }
+        seedDeclaration(host.db(), QStringLiteral("200504"), QStringLiteral("1.1"), true);
+        host.closeDatabase();
+
+        for (int run = 1; run <= 2; ++run) {
+            QString errors;
+            QCOMPARE(runProgram(host, &errors), status);
+            if (message.isEmpty())
+                QCOMPARE(errors, QString());
+            else
+                QCOMPARE(errors.count(message), 1);
+        }
+
+        // Whatever became of the catalogue, the rest of the installation was done.
+        host.reopenDatabase();
+        QCOMPARE(moduleTableProblems(host.db()), QStringList());
+        QCOMPARE(moduleParams(host.db()).size(), 19);
+        QCOMPARE(tableRows(host.db(), QStringLiteral("envio_t")).size(), 4);
+        QCOMPARE(host.db().scalar(QStringLiteral("SELECT estado FROM CAB")).toInt(), 9);
+        if (!reports.isEmpty()) {
+            QStringList rows;
+            QSqlQuery query = host.db().run(QStringLiteral("SELECT * FROM reportes ORDER BY 1"));
+            while (query.next())
+                rows.append(QStringLiteral("'%1'|'%2'|%3")
+                                .arg(query.value(0).toString(), query.value(1).toString())
+                                .arg(query.value(2).toInt()));
+            QCOMPARE(rows, reports);
+        }
+    }
+
+    void tableFoundWhenCreatedIsLeftAlone()
     {
         TestHost host(TestHost::HostOnly);
-        std::unique_ptr<HostDatabase> other = HostDatabase::open(host.session().rutaBaseDatos);
-        // Another program creates the table between the installer's check and its creation.
+        // The table turns up between the installer's check and its creation.
+        bool created = false;
         host.db().setStatementHook([&](const QString& sql) {
-            if (sql.startsWith(QStringLiteral("CREATE TABLE F947PDET (")))
-                createTable(*other, *findTableDef(QStringLiteral("F947PDET")));
+            if (!created && sql.startsWith(QStringLiteral("CREATE TABLE F947PDET ("))) {
+                created = true;
+                createTable(host.db(), *findTableDef(QStringLiteral("F947PDET")));
+            }
         });
         StatementRunner runner(host.db(), host.messages());
         installModuleTables(runner);
@@ -231,6 +329,48 @@ private slots:
         QCOMPARE(question.icon, MsgIcon::Question);
         QCOMPARE(question.buttons, MsgButtons::YesNo);
         QCOMPARE(question.defaultAnswer, MsgAnswer::No);
+        QCOMPARE(host.db().transactionDepth(), 0);
+        QCOMPARE(moduleTableProblems(host.db()), QStringList());
+    }
+
+    void structureStepIsAllOrNothing_data()
+    {
+        QTest::addColumn<QString>("cutBefore");
+        QTest::newRow("killed between dropping and creating the working table")
+            << QStringLiteral("CREATE TABLE TMPF947PDET (");
+        QTest::newRow("killed before the last table") << QStringLiteral("CREATE TABLE HF947PDETVC (");
+    }
+    void structureStepIsAllOrNothing()
+    {
+        QFETCH(QString, cutBefore);
+        TestHost host;
+        host.db().execute(QStringLiteral("DROP TABLE F947PDETVC"));
+        host.db().execute(QStringLiteral("DROP TABLE HF947PDETVC"));
+        host.db().forgetSchema();
+        const QMap<QString, QStringList> before = databaseDump(host.db());
+
+        // What a program killed at that statement leaves on disk: the database file and its
+        // journal as they are at that moment.
+        QTemporaryDir killed;
+        const QString copy = killed.filePath(QStringLiteral("KOVA.db"));
+        const QString database = host.session().rutaBaseDatos;
+        host.db().setStatementHook([&](const QString& sql) {
+            if (!sql.startsWith(cutBefore) || QFile::exists(copy))
+                return;
+            QVERIFY(QFile::copy(database, copy));
+            if (QFile::exists(database + QStringLiteral("-journal")))
+                QVERIFY(
+                    QFile::copy(database + QStringLiteral("-journal"), copy + QStringLiteral("-journal")));
+        });
+        StatementRunner runner(host.db(), host.messages());
+        installModuleTables(runner);
+        host.db().setStatementHook(nullptr);
+        QCOMPARE(runner.failures(), 0);
+        QVERIFY(QFile::exists(copy));
+
+        // The next program to open it finds the tables as they were before the step.
+        std::unique_ptr<HostDatabase> afterKill = HostDatabase::open(copy);
+        QCOMPARE(databaseDump(*afterKill), before);
         QCOMPARE(moduleTableProblems(host.db()), QStringList());
     }
 
@@ -245,8 +385,9 @@ private slots:
         writeModuleParameters(runner, {});
         host.db().setStatementHook(nullptr);
 
+        // The same failure four times is shown once.
         QCOMPARE(runner.failures(), 4);
-        QCOMPARE(host.messages().shown().size(), 4);
+        QCOMPARE(host.messages().shown().size(), 1);
         const Message& shown = host.messages().shown().first();
         QCOMPARE(shown.text, QStringLiteral("Error Número : 3163\nEl campo es demasiado pequeño."));
         QCOMPARE(shown.title, QStringLiteral("Error al Ejecutar Sentencia SQL"));

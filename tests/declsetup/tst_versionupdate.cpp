@@ -117,15 +117,21 @@ private slots:
         QTest::addColumn<QString>("failingStatement");
         QTest::addColumn<int>("occurrence");
         QTest::addColumn<bool>("badAmount");
-        QTest::newRow("header of the second declaration") << "UPDATE CAB " << 2 << false;
-        QTest::newRow("first new box") << "INSERT INTO DET " << 1 << false;
-        QTest::newRow("receipt amount not a number") << QString() << 0 << true;
+        QTest::addColumn<QString>("reason");
+        const QString locked = QStringLiteral("database is locked\n 3051");
+        QTest::newRow("header of the second declaration") << "UPDATE CAB " << 2 << false << locked;
+        QTest::newRow("first new box") << "INSERT INTO DET " << 1 << false << locked;
+        QTest::newRow("receipt amount not a number")
+            << QString() << 0 << true
+            << QStringLiteral("El monto \"S/. 10\" del comprobante 0001-00000005 de la tabla F947PDET "
+                              "(declaración del RUC 20100123453, período 200506) no es un número.");
     }
     void failureLeavesNothingOfTheUpdate()
     {
         QFETCH(QString, failingStatement);
         QFETCH(int, occurrence);
         QFETCH(bool, badAmount);
+        QFETCH(QString, reason);
 
         TestHost host;
         HostDatabase& db = host.db();
@@ -149,7 +155,8 @@ private slots:
         QCOMPARE(host.messages().shown().size(), 1);
         const Message& shown = host.messages().shown().first();
         QCOMPARE(shown.text,
-                 QStringLiteral("Error en la actualización del KOVA 0947\n           Intente nuevamente"));
+                 QStringLiteral("Error en la actualización del KOVA 0947\n           Intente nuevamente\n\n") +
+                     reason);
         QCOMPARE(shown.title, QStringLiteral("ERROR:"));
         QCOMPARE(shown.icon, MsgIcon::Critical);
 

@@ -4,6 +4,7 @@
 #include "launcher.h"
 #include "sampledeclaration.h"
 #include "sending.h"
+#include "singleinstance.h"
 #include "testhost.h"
 #include "testregistry.h"
 
@@ -60,7 +61,8 @@ private slots:
             std::unique_ptr<QProcess> process;
         };
         std::vector<Run> runs;
-        // The first declaration twice; "ana" runs two sendings, which take turns at the programs.
+        // The first declaration twice. The runs differ in USER but share the system account, so
+        // they take turns at the programs.
         runs.push_back({Ruc, start(Ruc, QStringLiteral("ana"), host.iniFolder())});
         runs.push_back({Ruc, start(Ruc, QStringLiteral("beto"), host.iniFolder())});
         runs.push_back(
@@ -145,7 +147,7 @@ private slots:
         saveDeclaration(db, consistentBoxes());
         {
             // The sending waits at the programs while the declaration is saved again.
-            QLockFile programs(programsLock(QStringLiteral("eva")));
+            QLockFile programs(programsLock());
             QVERIFY(programs.tryLock(0));
             std::unique_ptr<QProcess> run = start(Ruc, QStringLiteral("eva"), host.iniFolder());
             QVERIFY(waitForRunning(db, 1));
@@ -179,7 +181,7 @@ private slots:
         HostDatabase& db = host.db();
         saveDeclaration(db, consistentBoxes());
         {
-            QLockFile programs(programsLock(QStringLiteral("fredo")));
+            QLockFile programs(programsLock());
             QVERIFY(programs.tryLock(0));
             std::unique_ptr<QProcess> run = start(Ruc, QStringLiteral("fredo"), host.iniFolder());
             QVERIFY(waitForRunning(db, 1));
@@ -229,10 +231,8 @@ private:
         return process;
     }
 
-    QString programsLock(const QString& user) const
-    {
-        return m_locks.filePath(QStringLiteral("kovaris-envio-") + user + QStringLiteral(".lock"));
-    }
+    /// The lock the sendings of this account take turns at (TMPDIR is the test's folder).
+    static QString programsLock() { return singleInstanceLockPath(QStringLiteral("kovaris-envio")); }
 
     /// Waits until `running` sendings have their control number reserved.
     static bool waitForRunning(HostDatabase& db, int running)
