@@ -38,3 +38,20 @@ function(decl_add_test name)
         TIMEOUT ${ARG_TIMEOUT}
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TZ=UTC;LC_ALL=C.UTF-8;LANG=C.UTF-8;DISPLAY=;WAYLAND_DISPLAY=;DECL_BIN_DIR=${CMAKE_BINARY_DIR}/bin;DECL_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
 endfunction()
+
+# A Qt Test executable that needs the X11 platform (the selection clipboard, the middle
+# button): CTest runs it on a virtual display through xvfb-run.
+function(decl_add_x11_test name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    find_program(XVFB_RUN xvfb-run)
+    if(NOT XVFB_RUN)
+        message(FATAL_ERROR "xvfb-run is needed for ${name}: run scripts/bootstrap.sh")
+    endif()
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} Qt6::Test decl_testsupport)
+    decl_setup_target(${name})
+    add_test(NAME ${name} COMMAND ${XVFB_RUN} -a $<TARGET_FILE:${name}>)
+    set_tests_properties(${name} PROPERTIES
+        TIMEOUT 600
+        ENVIRONMENT "QT_QPA_PLATFORM=xcb;TZ=UTC;LC_ALL=C.UTF-8;LANG=C.UTF-8;WAYLAND_DISPLAY=;DECL_BIN_DIR=${CMAKE_BINARY_DIR}/bin;DECL_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+endfunction()

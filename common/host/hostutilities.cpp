@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 
 namespace {
 QChar fillChar(const QString& fill)
@@ -146,11 +147,13 @@ bool HostUtilities::ValidaNombre(const QString& name) const
 {
     if (name.trimmed().isEmpty())
         return false;
+    return std::all_of(name.begin(), name.end(), isNameCharacter);
+}
+
+bool HostUtilities::isNameCharacter(QChar c)
+{
     static const QString others = QStringLiteral(" .,&-'/()#");
-    for (QChar c : name)
-        if (!isSpanishLetter(c) && !(c >= QLatin1Char('0') && c <= QLatin1Char('9')) && !others.contains(c))
-            return false;
-    return true;
+    return isSpanishLetter(c) || (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || others.contains(c);
 }
 
 QString HostUtilities::ConvierteEnie(const QString& name) const

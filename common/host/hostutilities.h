@@ -41,6 +41,8 @@ public:
     void MuestraMensaje(const QString& text, const QString& title) const;
     /// Not blank; letters (accented ones and Ñ too), digits, blanks and . , & - ' / ( ) # only.
     bool ValidaNombre(const QString& name) const;
+    /// A character a name may hold (the characters ValidaNombre accepts).
+    static bool isNameCharacter(QChar c);
     /// Every "ñ"/"Ñ" becomes "Ñ"; UTF-8 bytes that were read as single bytes are mended too.
     QString ConvierteEnie(const QString& name) const;
     /// False while the integrator has its modules stopped.

@@ -35,6 +35,12 @@ public:
     {
         return show({text, title, MsgIcon::Question, MsgButtons::YesNo, defaultAnswer}) == MsgAnswer::Yes;
     }
+    /// The question on leaving a window whose changes would be lost: Yes saves, No discards,
+    /// Cancel (and Escape) stays in the window with everything entered.
+    MsgAnswer askBeforeLeaving(const QString& text, const QString& title)
+    {
+        return show({text, title, MsgIcon::Question, MsgButtons::YesNoCancel, MsgAnswer::Yes});
+    }
 };
 
 /// For programs running without a display: writes each message to stderr and takes the

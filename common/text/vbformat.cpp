@@ -287,6 +287,12 @@ std::optional<Money> numericValue(const QString& text)
     return Money::fromUnits(*units);
 }
 
+bool isNumericZero(const QString& text)
+{
+    const auto number = parseNumericText(text);
+    return number && number->isZero();
+}
+
 std::optional<double> numericDouble(const QString& text)
 {
     const auto number = parseNumericText(text);

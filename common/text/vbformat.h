@@ -15,6 +15,8 @@
 bool IsNumeric(const QString& text);
 /// The number a numeric text holds (see IsNumeric), exact to four decimals; nullopt otherwise.
 std::optional<Money> numericValue(const QString& text);
+/// True when the text is numeric and its value is exactly zero, however many digits it has.
+bool isNumericZero(const QString& text);
 /// The same as a double, for the rules that work in doubles; nullopt when not numeric.
 std::optional<double> numericDouble(const QString& text);
 

@@ -82,6 +82,18 @@ MsgAnswer QtMessages::show(const Message& message)
     box.setDefaultButton(qtButton(message.defaultAnswer));
     if (message.buttons == MsgButtons::YesNo)
         box.setEscapeButton(QMessageBox::No);
+    if (message.buttons == MsgButtons::YesNoCancel)
+        box.setEscapeButton(QMessageBox::Cancel);
+    // The buttons speak the system's language whatever translations the machine has.
+    const std::pair<QMessageBox::StandardButton, QString> captions[] = {
+        {QMessageBox::Ok, QStringLiteral("Aceptar")},
+        {QMessageBox::Cancel, QStringLiteral("Cancelar")},
+        {QMessageBox::Yes, QStringLiteral("&Sí")},
+        {QMessageBox::No, QStringLiteral("&No")},
+        {QMessageBox::Retry, QStringLiteral("&Reintentar")}};
+    for (const auto& [button, caption] : captions)
+        if (QAbstractButton* shown = box.button(button))
+            shown->setText(caption);
     return answerOf(box.exec());
 }
 

@@ -2,6 +2,7 @@
 
 #include "vbformat.h"
 
+#include <QRegularExpression>
 #include <cmath>
 
 namespace {
@@ -144,4 +145,11 @@ std::optional<QString> avisoImporte(const QString& box405, const QString& box410
         return QStringLiteral("El importe a pagar es menor que el saldo definitivo a pagar en Percepciones") +
                QStringLiteral(". La VALDEX emitirá una Orden de Pago");
     return std::nullopt;
+}
+
+bool boxTextAccepted(const QString& text)
+{
+    static const QRegularExpression accepted(
+        QStringLiteral("^([0-9]*|[0-9]{1,3}(,[0-9]{3})*|\\([0-9]{1,3}(,[0-9]{3})*\\))$"));
+    return accepted.match(text).hasMatch();
 }

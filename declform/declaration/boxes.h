@@ -32,6 +32,9 @@ QString CalcularTotal(const QString& box410);
 QString textoAlEntrar(int box, const QString& text);
 /// The text it shows once the focus leaves: grouped ("1,234"), 402 in parentheses.
 QString textoAlSalir(int box, const QString& text);
+/// Whether an editable box may hold the text: digits as typed, or the box's own display form
+/// ("1,234", "(1,234)"); a sign, a point or a letter never gets in.
+bool boxTextAccepted(const QString& text);
 /// The longest text a box accepts with and without the focus.
 int largoAlEntrar();
 int largoAlSalir(int box);

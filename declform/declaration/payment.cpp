@@ -37,7 +37,8 @@ QStringList inconsistencias(const QMap<int, QString>& boxes, const PaymentData& 
     // A cheque number of blanks is no number: the save marks it incomplete, so the list says so.
     if (cheque && !noBank(payment.banco) && isBlank(payment.numeroCheque))
         lines.append(QStringLiteral("Ingrese el número de cheque."));
-    if (cheque && IsNumeric(payment.numeroCheque) && numericValue(payment.numeroCheque)->isZero())
+    // Judged on the digits, not a bounded number: a cheque number may be longer than any amount.
+    if (cheque && isNumericZero(payment.numeroCheque))
         lines.append(QStringLiteral("Ingrese un número de cheque diferente de '0'."));
     return lines;
 }

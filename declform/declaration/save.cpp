@@ -4,6 +4,7 @@
 #include "hostdatabase.h"
 #include "integrity.h"
 #include "rowwriter.h"
+#include "savecheck.h"
 #include "vbformat.h"
 #include "workingtables.h"
 
@@ -225,6 +226,13 @@ SaveResult GrabaDeclaracion(HostDatabase& db, const DeclarationForm& form, const
                                   "AND formulario = ?"),
                    {form.key.ruc, form.key.periodo, form.key.formulario})) {
         result.yaNoGrabada = true;
+        return result;
+    }
+    std::optional<QString> refused = casillasNoGrabables(form.amounts);
+    if (!refused)
+        refused = detalleNoGrabable(db);
+    if (refused) {
+        result.rechazo = *refused;
         return result;
     }
     grabaCabecera(db, form, result.pagoIncompleto, today);

@@ -35,13 +35,16 @@ struct DeclarationForm {
 struct SaveResult {
     bool pagoIncompleto = false; ///< stored with estado 9
     bool yaNoGrabada = false;    ///< refused, nothing written: it was sent or deleted meanwhile
+    QString rechazo;             ///< why nothing was stored; empty when the declaration was saved
 };
 
 /// Saves a pending declaration in one transaction: the header (CAB), its boxes (DET) and the
 /// detail of the working tables in the module tables, replacing what was stored for the
 /// declarant, period and form. A declaration that was stored (form.yaGrabada) and no longer
 /// is, because it was sent or deleted meanwhile, is not brought back: nothing is written and
-/// the result says so. A failure throws DbError and leaves the stored declaration as it was.
+/// the result says so. Boxes or detail that could not pass the consistency check are refused
+/// with the reason and nothing is written. A failure throws DbError and leaves the stored
+/// declaration as it was.
 SaveResult GrabaDeclaracion(HostDatabase& db, const DeclarationForm& form, const QDate& today);
 
 /// Box 722: the checksum of the parameter tables the form names in PARAM 981, each table number

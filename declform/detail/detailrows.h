@@ -42,8 +42,13 @@ struct VoucherRow {
     QString amount; ///< negative for a credit note
 };
 
-/// Whether a new row was added or one with the same key was already there.
-enum class SaveOutcome { Saved, AlreadyExists };
+/// Whether a row was written, one with the same key was already there, or its values could
+/// not be stored (an amount that is not a number, a date that is not a date, a series or
+/// number that breaks its rule): then nothing was written.
+enum class SaveOutcome { Saved, AlreadyExists, NotStorable };
+/// What the windows say when a document's values cannot be stored.
+inline const QString NotStorableMessage =
+    QStringLiteral("Los datos del comprobante no son válidos. No se ha grabado la información.");
 
 /// The voucher type of a credit note, whose amount is stored negative.
 inline const QString CreditNoteType = QStringLiteral("07");

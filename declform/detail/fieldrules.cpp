@@ -2,7 +2,11 @@
 
 #include "hostutilities.h"
 #include "money.h"
+#include "storetexts.h"
 #include "vbformat.h"
+
+#include <QRegularExpression>
+#include <algorithm>
 
 namespace {
 
@@ -12,6 +16,11 @@ const QString Zero = QStringLiteral("0");
 bool isLetterOrDigit(QChar c)
 {
     return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9');
+}
+
+bool isDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
 }
 
 bool holdsLetter(const QString& text)
@@ -54,6 +63,12 @@ int seriesKey(int typedKey, const QString& fieldText, bool letters, const HostUt
     return host.FiltraSerie(key) == 0 ? 0 : key;
 }
 
+bool seriesTextAccepted(const QString& text, bool letters)
+{
+    return std::all_of(text.begin(), text.end(),
+                       [letters](QChar c) { return letters ? isLetterOrDigit(c) : isDigit(c); });
+}
+
 QString seriesOnLeave(DocumentKind kind, const QString& text, const HostUtilities& host)
 {
     const bool fill = kind == DocumentKind::Receipt ? !text.trimmed().isEmpty() : !text.isEmpty();
@@ -70,6 +85,11 @@ int numberLength(const QString& type)
 int numberKey(int key, const HostUtilities& host)
 {
     return host.FiltraNumero(key, 0);
+}
+
+bool numberTextAccepted(const QString& text)
+{
+    return std::all_of(text.begin(), text.end(), isDigit);
 }
 
 QString numberOnLeave(DocumentKind kind, const QString& text, const QString& type, const HostUtilities& host)
@@ -89,6 +109,13 @@ AmountKey amountKey(int key, const QString& fieldText, bool creditNote, const Ho
     const bool decimals = key == KeyPoint || hasPoint;
     result.maxLength = creditNote ? (decimals ? 14 : 11) : (decimals ? 15 : 12);
     return result;
+}
+
+bool amountTextAccepted(const QString& text)
+{
+    static const QRegularExpression edited(QStringLiteral("^[0-9]*(\\.[0-9]*)?$"));
+    static const QRegularExpression shown(QStringLiteral("^[0-9]{1,3}(,[0-9]{3})*(\\.[0-9]*)?$"));
+    return edited.match(text).hasMatch() || shown.match(text).hasMatch();
 }
 
 QString amountForEditing(const QString& text, bool creditNote)
@@ -114,4 +141,12 @@ QString perceptionText(const QString& amountText, const QString& rate)
         numericValue(Format(amountText, QStringLiteral("###########0.#0"))).value_or(Money());
     const Money perception = amount.timesDecimal(rate).value_or(Money());
     return Format(perception.roundedHalfAway(2), QStringLiteral("###########0.#0"));
+}
+
+bool storableDocument(const QString& series, const QString& number, const QString& date,
+                      const QString& amount)
+{
+    return !series.isEmpty() && seriesTextAccepted(series, true) && !number.isEmpty() &&
+           numberTextAccepted(number) && storedDate(date).isValid() &&
+           (amount.trimmed().isEmpty() || IsNumeric(amount));
 }

@@ -18,6 +18,8 @@ bool seriesTakesLetters(DocumentKind kind, const QString& type, bool cashSale);
 /// The key a series field takes instead of the typed one (the integrator's transformation
 /// first, then the series rules); `fieldText` is the text before the key.
 int seriesKey(int typedKey, const QString& fieldText, bool letters, const HostUtilities& host);
+/// Whether a series field may hold the text: letters and digits, or digits only.
+bool seriesTextAccepted(const QString& text, bool letters);
 /// A series is filled on the left with zeros to 4 characters when it holds no letter; a
 /// receipt's series only when it is not blank.
 QString seriesOnLeave(DocumentKind kind, const QString& text, const HostUtilities& host);
@@ -26,6 +28,8 @@ QString seriesOnLeave(DocumentKind kind, const QString& text, const HostUtilitie
 int numberLength(const QString& type);
 /// The key a number field accepts.
 int numberKey(int key, const HostUtilities& host);
+/// Whether a number field may hold the text: digits only.
+bool numberTextAccepted(const QString& text);
 /// A number is filled on the left with zeros: a receipt's to 8 characters, a voucher's to the
 /// length of its type. A longer number (a cash sale of type 99) is kept as typed.
 QString numberOnLeave(DocumentKind kind, const QString& text, const QString& type, const HostUtilities& host);
@@ -38,6 +42,9 @@ struct AmountKey {
 /// Digits and one point; at most 12 digits before the point (11 for a credit note, whose
 /// amount is stored with a minus sign).
 AmountKey amountKey(int key, const QString& fieldText, bool creditNote, const HostUtilities& host);
+/// Whether an amount field may hold the text: digits with at most one point, as the amount is
+/// edited ("1234.5"), or the amount as it is shown once the field is left ("1,234.50").
+bool amountTextAccepted(const QString& text);
 /// The amount as it is edited ("1234.50") and the field's length meanwhile.
 QString amountForEditing(const QString& text, bool creditNote);
 int amountEditingLength(bool creditNote);

@@ -1,5 +1,6 @@
 #include "receiptstore.h"
 
+#include "fieldrules.h"
 #include "hostdatabase.h"
 #include "integrity.h"
 #include "storetexts.h"
@@ -24,6 +25,12 @@ QVariant storedPerception(const QString& perception)
                : QVariant(Format(perception, QStringLiteral("###########0.#0")));
 }
 
+bool storable(const ReceiptEntry& receipt)
+{
+    return storableDocument(receipt.series, receipt.number, receipt.date, receipt.amount) &&
+           (receipt.perception.trimmed().isEmpty() || IsNumeric(receipt.perception));
+}
+
 QVariantList keyOf(const ReceiptKey& receipt)
 {
     return {receipt.ruc, receipt.series, receipt.number};
@@ -40,6 +47,8 @@ bool receiptExists(HostDatabase& db, const QString& ruc, const QString& series, 
 
 SaveOutcome addReceipt(HostDatabase& db, const ReceiptEntry& receipt)
 {
+    if (!storable(receipt))
+        return SaveOutcome::NotStorable;
     Transaction transaction(db);
     if (receiptExists(db, receipt.ruc, receipt.series, receipt.number, receipt.tipCp))
         return SaveOutcome::AlreadyExists;
@@ -57,13 +66,16 @@ SaveOutcome addReceipt(HostDatabase& db, const ReceiptEntry& receipt)
     return SaveOutcome::Saved;
 }
 
-void rewriteReceipt(HostDatabase& db, const ReceiptEntry& receipt)
+SaveOutcome rewriteReceipt(HostDatabase& db, const ReceiptEntry& receipt)
 {
+    if (!storable(receipt))
+        return SaveOutcome::NotStorable;
     db.execute(QStringLiteral("UPDATE TMPF947PDET SET fec_emision_cp = ?, mto_base_p = ?, mto_imp_p = ?, "
                               "por_tasa_p = ?") +
                    ReceiptCondition,
                {storedDate(receipt.date), storedAmount(receipt.amount), storedPerception(receipt.perception),
                 receipt.rate.left(6), receipt.ruc, receipt.series, receipt.number, keyText(receipt.tipCp)});
+    return SaveOutcome::Saved;
 }
 
 void deleteReceipt(HostDatabase& db, const QString& ruc, const QString& series, const QString& number,

@@ -25,10 +25,11 @@ struct ReceiptEntry {
 /// True when the subject has a receipt of that series, number and type.
 bool receiptExists(HostDatabase& db, const QString& ruc, const QString& series, const QString& number,
                    const QString& tipCp);
-/// Adds a new receipt unless one with its key is already there.
+/// Adds a new receipt unless one with its key is already there or its values cannot be stored.
 SaveOutcome addReceipt(HostDatabase& db, const ReceiptEntry& receipt);
-/// Rewrites the date, the two amounts and the rate of a receipt; its key stays.
-void rewriteReceipt(HostDatabase& db, const ReceiptEntry& receipt);
+/// Rewrites the date, the two amounts and the rate of a receipt; its key stays. Values that
+/// cannot be stored leave the row as it was.
+SaveOutcome rewriteReceipt(HostDatabase& db, const ReceiptEntry& receipt);
 /// Removes a receipt and, unless it is a cash sale, the vouchers listed behind it.
 void deleteReceipt(HostDatabase& db, const QString& ruc, const QString& series, const QString& number,
                    const QString& tipCp);

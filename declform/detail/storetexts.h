@@ -36,3 +36,8 @@ inline QVariant amountOrNull(const QString& text)
 {
     return text.trimmed().isEmpty() ? QVariant() : QVariant(text);
 }
+
+/// Whether a document's typed values can be stored: a series of letters and digits, a number
+/// of digits, a valid date and an amount that is a number (or empty).
+bool storableDocument(const QString& series, const QString& number, const QString& date,
+                      const QString& amount);

@@ -3,6 +3,8 @@
 #include "hostutilities.h"
 #include "subjectstore.h"
 
+#include <algorithm>
+
 std::optional<SubjectFailure> checkSubjectIdentity(const SubjectIdentity& subject,
                                                    const QString& rucDeclarante, bool withNames,
                                                    const HostUtilities& host)
@@ -43,7 +45,12 @@ QStringList rucWarnings(HostDatabase& db, const QString& ruc, const QString& ruc
 int nameKey(int key, const HostUtilities& host)
 {
     const int code = host.TransformaCaracter(key);
-    const bool accepted = code == ' ' || (code >= 'A' && code <= 'Z') || (code >= 'a' && code <= 'z') ||
-                          (code >= '0' && code <= '9') || code == HostUtilities::KeyBackspace;
+    const bool accepted = code == HostUtilities::KeyBackspace ||
+                          (code > 0 && code <= 0xFFFF && HostUtilities::isNameCharacter(QChar(code)));
     return accepted ? code : 0;
+}
+
+bool nameTextAccepted(const QString& text)
+{
+    return std::all_of(text.begin(), text.end(), HostUtilities::isNameCharacter);
 }

@@ -35,9 +35,12 @@ std::optional<SubjectFailure> checkSubjectIdentity(const SubjectIdentity& subjec
 QStringList rucWarnings(HostDatabase& db, const QString& ruc, const QString& rucDeclarante, bool newSubject,
                         const HostUtilities& host);
 
-/// The key a name field takes: the integrator's transformation of the typed one when it is a
-/// blank, a letter A to Z, a digit or Backspace; 0 otherwise.
+/// The key a name field takes: the integrator's transformation of the typed one (upper case)
+/// when a name may hold it, as the import's name check says (Ñ and accented vowels included),
+/// or Backspace; 0 otherwise.
 int nameKey(int key, const HostUtilities& host);
+/// Whether a name field may hold the text: only characters the import's name check accepts.
+bool nameTextAccepted(const QString& text);
 
 inline const QString RucNotValid = QStringLiteral("El RUC no es Válido.");
 inline const QString RucIsDeclarant = QStringLiteral("El RUC no puede ser igual al del declarante.");

@@ -1,5 +1,6 @@
 #include "voucherstore.h"
 
+#include "fieldrules.h"
 #include "hostdatabase.h"
 #include "integrity.h"
 #include "storetexts.h"
@@ -45,6 +46,8 @@ QString voucherAmountForEditing(const QString& type, const QString& stored)
 
 SaveOutcome addVoucher(HostDatabase& db, const VoucherEntry& voucher)
 {
+    if (!storableDocument(voucher.series, voucher.number, voucher.date, voucher.amount))
+        return SaveOutcome::NotStorable;
     Transaction transaction(db);
     if (db.exists(QStringLiteral("SELECT 1 FROM TMPF947PDETCP") + VoucherCondition,
                   keyOf(voucher.receipt, voucher.type, voucher.series, voucher.number)))
@@ -62,12 +65,15 @@ SaveOutcome addVoucher(HostDatabase& db, const VoucherEntry& voucher)
     return SaveOutcome::Saved;
 }
 
-void rewriteVoucher(HostDatabase& db, const VoucherEntry& voucher)
+SaveOutcome rewriteVoucher(HostDatabase& db, const VoucherEntry& voucher)
 {
+    if (!storableDocument(voucher.series, voucher.number, voucher.date, voucher.amount))
+        return SaveOutcome::NotStorable;
     db.execute(QStringLiteral("UPDATE TMPF947PDETCP SET fec_emis_detcp = ?, mto_detcp = ?") +
                    VoucherCondition,
                QVariantList{storedDate(voucher.date), storedVoucherAmount(voucher.type, voucher.amount)} +
                    keyOf(voucher.receipt, voucher.type, voucher.series, voucher.number));
+    return SaveOutcome::Saved;
 }
 
 void deleteVoucher(HostDatabase& db, const ReceiptKey& receipt, const QString& type, const QString& series,

@@ -26,10 +26,12 @@ QString voucherAmountShown(const QString& stored);
 /// A stored amount as the voucher window shows it again: a credit note's without its sign.
 QString voucherAmountForEditing(const QString& type, const QString& stored);
 
-/// Adds a new voucher unless the receipt already lists one with its type, series and number.
+/// Adds a new voucher unless the receipt already lists one with its type, series and number
+/// or its values cannot be stored.
 SaveOutcome addVoucher(HostDatabase& db, const VoucherEntry& voucher);
-/// Rewrites the date and amount of a voucher; its key stays.
-void rewriteVoucher(HostDatabase& db, const VoucherEntry& voucher);
+/// Rewrites the date and amount of a voucher; its key stays. Values that cannot be stored
+/// leave the row as it was.
+SaveOutcome rewriteVoucher(HostDatabase& db, const VoucherEntry& voucher);
 /// Removes one voucher of a receipt.
 void deleteVoucher(HostDatabase& db, const ReceiptKey& receipt, const QString& type, const QString& series,
                    const QString& number);

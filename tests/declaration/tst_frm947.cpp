@@ -9,11 +9,14 @@
 #include "testregistry.h"
 #include "windowopener.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -286,24 +289,134 @@ private slots:
         QCOMPARE(box410->text(), QStringLiteral("1,500,000"));
         QCOMPARE(f.pago()->importe(), QStringLiteral("1,500,000"));
 
-        QClipboard* clipboard = QGuiApplication::clipboard();
         box410->setFocus();
-        clipboard->setText(QStringLiteral("999"));
-        QTest::keyClick(box410, Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(box410->text(), QStringLiteral("1500000"));
-        QTest::keyClick(box410, Qt::Key_Insert, Qt::ShiftModifier);
-        QCOMPARE(box410->text(), QStringLiteral("1500000"));
-        QVERIFY(clipboard->text().isEmpty());
-        clipboard->setText(QStringLiteral("999"));
-        QTest::mousePress(box410, Qt::RightButton);
-        QVERIFY(clipboard->text().isEmpty());
-
         box410->selectAll();
         QTest::keyClick(box410, Qt::Key_Backspace);
         QCOMPARE(f.pago()->importe(), QString());
         // Enter moves on like Tab.
         QTest::keyClick(box410, Qt::Key_Return);
         QVERIFY(!box410->hasFocus());
+    }
+
+    void nothingIsPastedIntoTheBoxesOrTheCheque_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("clipboard");
+        QTest::newRow("amount to pay") << QStringLiteral("TxtValor_410") << QStringLiteral("-12.5x");
+        QTest::newRow("interest in parentheses")
+            << QStringLiteral("TxtValor_404") << QStringLiteral("(5000)");
+        QTest::newRow("previous payments, digits") << QStringLiteral("TxtValor_402") << QStringLiteral("999");
+        QTest::newRow("cheque number") << QStringLiteral("TxtNumeroCheque") << QStringLiteral("12abc");
+    }
+    void nothingIsPastedIntoTheBoxesOrTheCheque()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, clipboard);
+        WindowFixture f;
+        f.open();
+        f.fillHeader();
+        f.tabs()->setCurrentIndex(2);
+        QTest::mouseClick(f.child<QRadioButton>(QStringLiteral("OptFormaPago_1")), Qt::LeftButton);
+        EntryEdit* edit = f.child<EntryEdit>(field);
+        edit->setFocus();
+        QTest::keyClicks(edit, QStringLiteral("12"));
+        QGuiApplication::clipboard()->setText(clipboard);
+
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(edit, Qt::Key_Insert, Qt::ShiftModifier);
+        QCOMPARE(edit->text(), QStringLiteral("12"));
+        QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(4, 4), edit->mapToGlobal(QPoint(4, 4)));
+        QApplication::sendEvent(edit, &menuKey);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        int pasteActions = 0;
+        for (QAction* action : menu->actions())
+            if (action->text().startsWith(QLineEdit::tr("&Paste"))) {
+                ++pasteActions;
+                QVERIFY(!action->isEnabled());
+                action->trigger();
+            }
+        QCOMPARE(pasteActions, 1);
+        menu->close();
+        QCOMPARE(edit->text(), QStringLiteral("12"));
+        // Copying out stays possible.
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(edit, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("12"));
+    }
+
+    void editingKeysInABoxAreNoChange()
+    {
+        WindowFixture f;
+        f.open();
+        f.fillHeader();
+        f.click(QStringLiteral("CmdGrabar"));
+        QVERIFY(!f.window->modificado());
+        f.tabs()->setCurrentIndex(2);
+        EntryEdit* box = f.box(404);
+        box->setFocus();
+        for (const Qt::Key key : {Qt::Key_Home, Qt::Key_End, Qt::Key_Left, Qt::Key_Right, Qt::Key_Delete})
+            QTest::keyClick(box, key);
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
+        QVERIFY(!f.window->modificado());
+        QTest::keyClick(box, Qt::Key_Backspace); // nothing to erase in the empty box
+        QVERIFY(!f.window->modificado());
+        QTest::keyClicks(box, QStringLiteral("7"));
+        QVERIFY(f.window->modificado());
+    }
+
+    void escapeOnTheLeavingQuestionStays_data()
+    {
+        QTest::addColumn<bool>("enviada");
+        QTest::newRow("pending declaration") << false;
+        QTest::newRow("sent declaration") << true;
+    }
+    void escapeOnTheLeavingQuestionStays()
+    {
+        QFETCH(bool, enviada);
+        WindowFixture f(enviada ? 1 : 0, enviada);
+        if (enviada) {
+            f.host.session().numeroControl = QStringLiteral("12345678");
+            f.host.session().correlEnvio = QStringLiteral("001");
+            insertHeader(f.host.db(), QStringLiteral("HCAB"), Declarante,
+                         {{QStringLiteral("correl"), QStringLiteral("001")},
+                          {QStringLiteral("control"), f.host.session().numeroControl}});
+            f.open({Declarante, QStringLiteral("DISTRIBUIDORA ANDINA S.A.C."), QStringLiteral("082014")});
+        } else {
+            f.open();
+        }
+        QLineEdit* edit = enviada ? f.child<QLineEdit>(QStringLiteral("TxtNumOrdenE_0")) : f.box(404);
+        if (!enviada) {
+            f.fillHeader();
+            f.tabs()->setCurrentIndex(2);
+        }
+        edit->setFocus();
+        QTest::keyClicks(edit, QStringLiteral("12"));
+        const QString typed = edit->text();
+        f.host.messages().clear();
+        f.host.messages().answer(MsgAnswer::Cancel);
+        QTest::keyClick(edit, Qt::Key_Escape);
+        QCOMPARE(f.host.messages().shown().size(), 1);
+        QCOMPARE(f.host.messages().shown().first().buttons, MsgButtons::YesNoCancel);
+        QVERIFY(f.window->isVisible());
+        QCOMPARE(edit->text(), typed);
+        QVERIFY(f.window->modificado());
+
+        f.host.messages().answer(MsgAnswer::No);
+        QTest::keyClick(edit, Qt::Key_Escape);
+        QVERIFY(!f.window->isVisible());
+    }
+
+    void enterPressesTheFocusedButton()
+    {
+        WindowFixture f;
+        f.open();
+        auto* salir = f.child<QPushButton>(QStringLiteral("CmdCancelar"));
+        salir->setFocus();
+        QTest::keyClick(salir, Qt::Key_Return);
+        QVERIFY(!f.window->isVisible());
     }
 
     void savesANewDeclarationBuiltInTheSubjectWindow()

@@ -118,6 +118,12 @@ private slots:
         row("all empty", "", "", "", "", "");
         row("only interest", "", "", "30", "", "30");
         row("only previous payments", "", "(5)", "", "0", "0");
+        // At the edges: a debt cancelled to exactly nothing, and one unit below it.
+        row("previous payments equal the perception", "1,000", "(1,000)", "", "0", "0");
+        row("previous payments one more", "1,000", "(1,001)", "", "0", "0");
+        row("interest one below the perception", "100", "", "(99)", "100", "1");
+        row("interest cancelling the perception", "100", "", "(100)", "100", "0");
+        row("interest one more than the perception", "100", "", "(101)", "100", "0");
     }
     void boxArithmetic()
     {
@@ -251,6 +257,14 @@ private slots:
             << complete << list({"C", "02", "   ", "100"}) << list({"Ingrese el número de cheque."});
         QTest::newRow("cheque number zero") << complete << list({"C", "02", "000", "100"})
                                             << list({"Ingrese un número de cheque diferente de '0'."});
+        // Cheque numbers are longer than any amount: judged on their digits, the same every run.
+        QTest::newRow("cheque number of 15 digits")
+            << complete << list({"C", "02", "922337203685478", "100"}) << QStringList();
+        QTest::newRow("cheque number of 20 nines")
+            << complete << list({"C", "02", "99999999999999999999", "100"}) << QStringList();
+        QTest::newRow("cheque number of 20 zeros")
+            << complete << list({"C", "02", "00000000000000000000", "100"})
+            << list({"Ingrese un número de cheque diferente de '0'."});
         QTest::newRow("amount to pay missing")
             << list({"100", "100", ""}) << list({"E", "", "", ""})
             << list({"Debe consignar el importe a pagar en Percepciones."});

@@ -188,6 +188,43 @@ private slots:
         QCOMPARE(stored(db), before);
     }
 
+    void nothingIsStoredThatTheConsistencyCheckRefuses_data()
+    {
+        QTest::addColumn<int>("box");
+        QTest::addColumn<QString>("boxText");
+        QTest::addColumn<QString>("detailChange");
+        const auto row = [](const char* name, int box, const char* text, const char* change) {
+            QTest::newRow(name) << box << QString::fromLatin1(text) << QString::fromLatin1(change);
+        };
+        row("amount to pay not a number", 410, "-12.5x", "");
+        row("interest below zero", 404, "(5000)", "");
+        row("receipt amount not a number", 0, "", "UPDATE TMPF947PDET SET mto_base_p = '12abc'");
+        row("receipt date not a date", 0, "", "UPDATE TMPF947PDET SET fec_emision_cp = '2014-02-30'");
+        row("voucher series with a symbol", 0, "", "UPDATE TMPF947PDETCP SET num_serie_detcp = 'A-1.'");
+        row("voucher number with a letter", 0, "", "UPDATE TMPF947PDETCP SET num_detcp = '12x'");
+        row("voucher without its receipt", 0, "", "DELETE FROM TMPF947PDET WHERE tip_cp = ''");
+        row("receipt without vouchers", 0, "", "DELETE FROM TMPF947PDETCP");
+    }
+    void nothingIsStoredThatTheConsistencyCheckRefuses()
+    {
+        QFETCH(int, box);
+        QFETCH(QString, boxText);
+        QFETCH(QString, detailChange);
+        SaveFixture f;
+        HostDatabase& db = f.host.db();
+        QVERIFY(GrabaDeclaracion(db, sampleForm(), Clock::today()).rechazo.isEmpty());
+        const QStringList before = stored(db);
+
+        DeclarationForm changed = sampleForm();
+        if (box != 0)
+            changed.amounts[box] = boxText;
+        if (!detailChange.isEmpty())
+            db.execute(detailChange);
+        const SaveResult result = GrabaDeclaracion(db, changed, Clock::today());
+        QVERIFY(!result.rechazo.isEmpty());
+        QCOMPARE(stored(db), before);
+    }
+
     void loadsAPendingDeclarationIntoTheWorkingTables()
     {
         SaveFixture f;
@@ -207,7 +244,16 @@ private slots:
                    {QStringLiteral("fec_emision_cp"), QDate(2014, 8, 6)},
                    {QStringLiteral("mto_base_p"), QStringLiteral("50.00")},
                    {QStringLiteral("mto_imp_p"), QStringLiteral("1.00")}});
-        GrabaDeclaracion(db, sampleForm(), Clock::today());
+        insertRow(db, QStringLiteral("TMPF947PDETCP"),
+                  {{QStringLiteral("num_doc_per"), QStringLiteral("10777888991")},
+                   {QStringLiteral("num_serie_cp"), QStringLiteral("0001")},
+                   {QStringLiteral("num_cp"), QStringLiteral("00000124")},
+                   {QStringLiteral("tip_doc_detcp"), QStringLiteral("01")},
+                   {QStringLiteral("num_serie_detcp"), QStringLiteral("F001")},
+                   {QStringLiteral("num_detcp"), QStringLiteral("200")},
+                   {QStringLiteral("fec_emis_detcp"), QDate(2014, 8, 6)},
+                   {QStringLiteral("mto_detcp"), QStringLiteral("50.00")}});
+        QVERIFY(GrabaDeclaracion(db, sampleForm(), Clock::today()).rechazo.isEmpty());
         for (const char* table : {"TMPF947PCAB", "TMPF947PDET", "TMPF947PDETCP"})
             db.execute(QStringLiteral("DELETE FROM ") + QLatin1String(table));
 
@@ -225,7 +271,7 @@ private slots:
             (QStringList{QStringLiteral("10456789012|4567|01|2014-08-10|0.02"),
                          QStringLiteral("10777888991|00000124||2014-08-06|<null>"),
                          QStringLiteral("20512345678|00000123||2014-08-05|<null>")}));
-        QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM TMPF947PDETCP")).toInt(), 2);
+        QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM TMPF947PDETCP")).toInt(), 3);
         const DetailTotals totals = totalesAlAbrir(db);
         QCOMPARE(totals.base, QStringLiteral("1,650"));
         QCOMPARE(totals.percepcion, QStringLiteral("33"));

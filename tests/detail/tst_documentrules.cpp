@@ -115,7 +115,13 @@ private slots:
             DocField::Number);
         row("series letter before 19/07/2010", "", "A001", "00000001", "01/01/2010", "100.00", "201001",
             QStringLiteral("El número de serie debe ser numérico"), Notice::Host, DocField::Series);
+        row("series letter on 18/07/2010", "", "A001", "00000001", "18/07/2010", "100.00", "201007",
+            QStringLiteral("El número de serie debe ser numérico"), Notice::Host, DocField::Series);
+        row("series letter on 19/07/2010", "", "A001", "00000001", "19/07/2010", "100.00", "201007");
         row("series letter from 19/07/2010", "", "A001", "00000001", "20/07/2010", "100.00", "201007");
+        row("electronic series on 30/11/2012", "", "F0A1", "00000001", "30/11/2012", "100.00", "201211",
+            LettersAfterFirst, Notice::Host);
+        row("electronic series on 01/12/2012", "", "F0A1", "00000001", "01/12/2012", "100.00", "201212");
         row("letter after the first position", "", "0A01", "00000001", "20/07/2010", "100.00", "201007",
             LettersAfterFirst, Notice::Host);
         row("series too short", "", "A1", "00000001", "20/07/2010", "100.00", "201007",
@@ -167,6 +173,12 @@ private slots:
             VoucherSeriesInvalid, Notice::Box, DocField::Series);
         row("letter before 19/07/2010", "01", "A001", "00000123", "01/01/2010", "100.00", "201404",
             VoucherSeriesInvalid, Notice::Box, DocField::Series);
+        row("letter on 18/07/2010", "01", "A001", "00000123", "18/07/2010", "100.00", "201404",
+            VoucherSeriesInvalid, Notice::Box, DocField::Series);
+        row("letter on 19/07/2010", "01", "A001", "00000123", "19/07/2010", "100.00", "201404");
+        row("electronic series on 30/11/2012", "01", "F0A1", "00000123", "30/11/2012", "100.00", "201404",
+            LettersAfterFirst, Notice::Host);
+        row("electronic series on 01/12/2012", "01", "F0A1", "00000123", "01/12/2012", "100.00", "201404");
         row("letter in a numeric type", "12", "A001", "00000123", "20/07/2010", "100.00", "201404",
             VoucherSeriesInvalid, Notice::Box, DocField::Series);
         for (const char* type : {"01", "03", "07", "08"})

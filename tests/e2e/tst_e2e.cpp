@@ -434,7 +434,7 @@ private slots:
                  key),
             (QStringList{Persona + QStringLiteral("||2000|19.8"),
                          Importada + QStringLiteral("|EMPRESA IMPORTADA SAC|3000|29.7"),
-                         Empresa + QStringLiteral("|ESTACION ACME SAC|1000|9.9")}));
+                         Empresa + QStringLiteral("|ESTACION ACME S.A.C.|1000|9.9")}));
         QCOMPARE(
             rows(QStringLiteral("SELECT tip_doc_detcp, mto_detcp * 1 FROM F947PDETCP WHERE doc_id_d = ? AND "
                                 "periodo = ? ORDER BY num_doc_per, tip_doc_detcp"),

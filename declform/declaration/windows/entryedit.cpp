@@ -1,28 +1,22 @@
 #include "entryedit.h"
 
-#include <QClipboard>
-#include <QContextMenuEvent>
-#include <QDropEvent>
-#include <QFocusEvent>
-#include <QGuiApplication>
-#include <QKeyEvent>
-#include <QMenu>
-#include <QMouseEvent>
+#include "entryguard.h"
+
+#include <algorithm>
 
 namespace {
 constexpr int Backspace = 8;
-
-/// Focus that moves because a message box or a popup opened over the window is no change of
-/// field for the form's rules.
-bool byTheUser(const QFocusEvent* event)
-{
-    return event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason;
-}
 } // namespace
 
 EntryEdit::EntryEdit(QWidget* parent) : QLineEdit(parent)
 {
-    setAcceptDrops(false);
+    EntryRules rules;
+    rules.keyFilter = [this](int code) { return m_filter ? m_filter(code) : code; };
+    rules.accepts = [this](const QString& text) { return !m_rule || m_rule(text); };
+    rules.changed = [this] { emit edited(); };
+    rules.entered = [this] { emit entered(); };
+    rules.left = [this] { emit left(); };
+    guardEntry(this, std::move(rules));
 }
 
 int EntryEdit::digitsOnly(int code)
@@ -30,71 +24,7 @@ int EntryEdit::digitsOnly(int code)
     return (code >= '0' && code <= '9') || code == Backspace ? code : 0;
 }
 
-void EntryEdit::keyPressEvent(QKeyEvent* event)
+bool EntryEdit::onlyDigits(const QString& text)
 {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        emit typed();
-        focusNextChild();
-        event->accept();
-        return;
-    }
-    if (event->key() == Qt::Key_Insert && event->modifiers() == Qt::ShiftModifier) {
-        QGuiApplication::clipboard()->clear();
-        event->accept();
-        return;
-    }
-    if (event->matches(QKeySequence::Paste)) {
-        event->accept();
-        return;
-    }
-    const QString text = event->text();
-    if (!text.isEmpty()) {
-        emit typed();
-        if (m_filter && m_filter(text.at(0).unicode()) == 0) {
-            event->accept();
-            return;
-        }
-    }
-    QLineEdit::keyPressEvent(event);
-}
-
-void EntryEdit::mousePressEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::RightButton)
-        QGuiApplication::clipboard()->clear();
-    // The middle button pastes the selection on X11.
-    if (event->button() == Qt::MiddleButton) {
-        event->accept();
-        return;
-    }
-    QLineEdit::mousePressEvent(event);
-}
-
-void EntryEdit::contextMenuEvent(QContextMenuEvent* event)
-{
-    QMenu* menu = createStandardContextMenu();
-    for (QAction* action : menu->actions())
-        if (action->objectName() == QLatin1String("edit-paste"))
-            action->setEnabled(false);
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->popup(event->globalPos());
-}
-
-void EntryEdit::dropEvent(QDropEvent* event)
-{
-    event->ignore();
-}
-
-void EntryEdit::focusInEvent(QFocusEvent* event)
-{
-    QLineEdit::focusInEvent(event);
-    if (byTheUser(event))
-        emit entered();
-}
-
-void EntryEdit::focusOutEvent(QFocusEvent* event)
-{
-    QLineEdit::focusOutEvent(event);
-    if (byTheUser(event))
-        emit left();
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }

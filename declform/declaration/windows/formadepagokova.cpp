@@ -26,6 +26,7 @@ FormaDePagoKOVA::FormaDePagoKOVA(QWidget* parent) : QGroupBox(QStringLiteral("Fo
     m_numeroCheque->setObjectName(QStringLiteral("TxtNumeroCheque"));
     m_numeroCheque->setMaxLength(15);
     m_numeroCheque->setKeyFilter(&EntryEdit::digitsOnly);
+    m_numeroCheque->setTextRule(&EntryEdit::onlyDigits);
     m_importe = new QLineEdit(this);
     m_importe->setObjectName(QStringLiteral("TxtImporte"));
     m_importe->setReadOnly(true);
@@ -54,7 +55,7 @@ FormaDePagoKOVA::FormaDePagoKOVA(QWidget* parent) : QGroupBox(QStringLiteral("Fo
         m_banco = m_bancos->itemData(index).toString();
         emit cambiado();
     });
-    connect(m_numeroCheque, &EntryEdit::typed, this, &FormaDePagoKOVA::cambiado);
+    connect(m_numeroCheque, &EntryEdit::edited, this, &FormaDePagoKOVA::cambiado);
     updateFields();
 }
 

@@ -3,6 +3,7 @@
 #include "boxes.h"
 #include "columnfooter.h"
 #include "entryedit.h"
+#include "entryguard.h"
 #include "formadepagokova.h"
 #include "helpcontext.h"
 #include "hostutilities.h"
@@ -35,8 +36,10 @@ template <typename W> W* named(W* widget, const QString& name)
 QPushButton* button(const QString& caption, const QString& name, QWidget* parent)
 {
     auto* b = named(new QPushButton(caption, parent), name);
-    // Enter moves between fields; it never presses a button of this window.
+    // Enter in a field moves to the next one and never presses a button; Enter on a button
+    // presses it.
     b->setAutoDefault(false);
+    pressOnEnter(b);
     return b;
 }
 
@@ -129,6 +132,7 @@ QWidget* Frm947::buildIdentificacion()
     m_digitosOrden->setMaximumWidth(40);
     for (EntryEdit* field : {m_numOrden, m_digitosOrden}) {
         field->setKeyFilter([this](int code) { return m_ctx.host.FiltraNumero(code, 0); });
+        field->setTextRule(&EntryEdit::onlyDigits);
         connect(field, &QLineEdit::textChanged, this, [this] { m_modificado = true; });
     }
     auto* orden = new QHBoxLayout(m_frameOrden);
@@ -151,7 +155,7 @@ QWidget* Frm947::buildIdentificacion()
     m_mkePeriodo->setKeyFilter(&EntryEdit::digitsOnly);
     m_mkePeriodo->setMaximumWidth(90);
     legible(*m_mkePeriodo);
-    connect(m_mkePeriodo, &EntryEdit::typed, this, [this] { m_modificado = true; });
+    connect(m_mkePeriodo, &EntryEdit::edited, this, [this] { m_modificado = true; });
     connect(m_mkePeriodo, &EntryEdit::left, this, [this] { guarded([&] { revisaPeriodo(); }); });
     m_lblControl = named(new QLabel(QStringLiteral("Nro. Control :"), basicos), QStringLiteral("LblControl"));
     m_txtControl = readOnlyField(QStringLiteral("TxtControl"), basicos);
@@ -273,6 +277,7 @@ EntryEdit* Frm947::boxField(int box)
     auto* field = named(new EntryEdit, QStringLiteral("TxtValor_%1").arg(box));
     field->setAlignment(Qt::AlignRight);
     field->setKeyFilter(&EntryEdit::digitsOnly);
+    field->setTextRule(boxTextAccepted);
     field->setMinimumWidth(140);
     if (CasillasEditables.contains(box)) {
         field->setMaxLength(largoAlSalir(box));
@@ -281,7 +286,7 @@ EntryEdit* Frm947::boxField(int box)
         grey(*field);
     }
     connect(field, &QLineEdit::textChanged, this, [this, box] { onBoxChanged(box); });
-    connect(field, &EntryEdit::typed, this, [this] { m_modificado = true; });
+    connect(field, &EntryEdit::edited, this, [this] { m_modificado = true; });
     connect(field, &EntryEdit::entered, this, [this, box] { onBoxEntered(box); });
     connect(field, &EntryEdit::left, this, [this, box] { onBoxLeft(box); });
     m_boxes.insert(box, field);

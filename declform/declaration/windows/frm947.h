@@ -137,6 +137,8 @@ private:
     MsgAnswer showMessage(const Message& message);
     void mensaje(const QString& text, MsgIcon icon);
     bool pregunta(const QString& text, MsgAnswer defaultAnswer = MsgAnswer::Yes);
+    /// A question on leaving: Yes, No or Cancel (stay).
+    MsgAnswer preguntaAlSalir(const QString& text);
     void status(Frm947Hooks::Panel panel, const QString& text);
     /// Runs a step that reads or writes the database; an engine error is shown in a box and the
     /// step answers false, leaving the window open.

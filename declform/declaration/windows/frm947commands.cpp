@@ -89,6 +89,10 @@ bool Frm947::grabaDeclaracion()
 {
     const DeclarationForm form = formulario();
     const SaveResult saved = GrabaDeclaracion(m_ctx.db, form, Clock::today());
+    if (!saved.rechazo.isEmpty()) {
+        mensaje(saved.rechazo, MsgIcon::Critical);
+        return false;
+    }
     if (saved.yaNoGrabada) {
         mensaje(DeclaracionYaNoGrabada, MsgIcon::Critical);
         return false;
@@ -163,8 +167,12 @@ void Frm947::Validar()
 
 void Frm947::Salir()
 {
+    // Cancel (or Escape) on the question stays in the window with everything entered.
     if (m_modificado && enviada()) {
-        if (pregunta(OrdenCambiado)) {
+        const MsgAnswer answer = preguntaAlSalir(OrdenCambiado);
+        if (answer == MsgAnswer::Cancel)
+            return;
+        if (answer == MsgAnswer::Yes) {
             switch (
                 revisaNumeroOrden(m_ctx.session.numeroControl, m_numOrden->text(), m_digitosOrden->text())) {
             case OrderNumberCheck::TooShort:
@@ -180,8 +188,11 @@ void Frm947::Salir()
                 return;
         }
     } else if (m_modificado) {
+        const MsgAnswer answer = preguntaAlSalir(FormularioModificado);
+        if (answer == MsgAnswer::Cancel)
+            return;
         // A save that was refused or failed keeps the window open with everything entered.
-        if (pregunta(FormularioModificado) && !Grabar())
+        if (answer == MsgAnswer::Yes && !Grabar())
             return;
     }
     cierra();
@@ -232,6 +243,11 @@ bool Frm947::pregunta(const QString& text, MsgAnswer defaultAnswer)
 {
     return showMessage({text, Caption, MsgIcon::Question, MsgButtons::YesNo, defaultAnswer}) ==
            MsgAnswer::Yes;
+}
+
+MsgAnswer Frm947::preguntaAlSalir(const QString& text)
+{
+    return showMessage({text, Caption, MsgIcon::Question, MsgButtons::YesNoCancel, MsgAnswer::Yes});
 }
 
 void Frm947::status(Frm947Hooks::Panel panel, const QString& text)

@@ -8,124 +8,12 @@
 #include "messages.h"
 
 #include <QApplication>
-#include <QClipboard>
-#include <QFocusEvent>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTableView>
-
-namespace {
-
-constexpr int KeyEnter = 13;
-constexpr int KeyBackspace = 8;
-constexpr int KeyPaste = 22; // Ctrl+V as a typed character
-
-// The character a key press types, as the system's key rules know it; 0 for keys that only
-// move or select (arrows, Tab, Delete ...), which every field lets through.
-int typedCode(const QKeyEvent& event)
-{
-    switch (event.key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        return KeyEnter;
-    case Qt::Key_Backspace:
-        return KeyBackspace;
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-        return 0;
-    default:
-        break;
-    }
-    if (event.matches(QKeySequence::Paste))
-        return KeyPaste;
-    const QString text = event.text();
-    return text.isEmpty() ? 0 : text.at(0).unicode();
-}
-
-// A focus change between fields of the window; a message box or another window taking the
-// focus is not one.
-bool movesBetweenFields(const QFocusEvent& event)
-{
-    return event.reason() != Qt::ActiveWindowFocusReason && event.reason() != Qt::PopupFocusReason;
-}
-
-class FieldGuard : public QObject {
-public:
-    FieldGuard(QWidget* field, FieldBehaviour behaviour)
-        : QObject(field), m_field(field), m_behaviour(std::move(behaviour))
-    {
-        field->installEventFilter(this);
-        if (m_behaviour.blockPaste)
-            field->setAcceptDrops(false);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (watched != m_field)
-            return false;
-        switch (event->type()) {
-        case QEvent::KeyPress:
-            return keyPress(static_cast<QKeyEvent&>(*event));
-        case QEvent::MouseButtonPress:
-            if (m_behaviour.blockPaste && static_cast<QMouseEvent*>(event)->button() == Qt::RightButton)
-                QApplication::clipboard()->clear();
-            return false;
-        case QEvent::FocusIn:
-            if (m_behaviour.entered && movesBetweenFields(static_cast<QFocusEvent&>(*event)))
-                m_behaviour.entered();
-            return false;
-        case QEvent::FocusOut:
-            if (m_behaviour.left && movesBetweenFields(static_cast<QFocusEvent&>(*event)))
-                m_behaviour.left();
-            return false;
-        default:
-            return false;
-        }
-    }
-
-private:
-    bool keyPress(const QKeyEvent& event)
-    {
-        if (m_behaviour.blockPaste && event.key() == Qt::Key_Insert &&
-            event.modifiers() == Qt::ShiftModifier) {
-            QApplication::clipboard()->clear();
-            return true;
-        }
-        const int code = typedCode(event);
-        if (code == 0)
-            return false;
-        if (m_behaviour.typed)
-            m_behaviour.typed();
-        if (code == KeyEnter) {
-            if (!m_behaviour.enterMovesOn || m_behaviour.enterMovesOn())
-                moveFocusOn(m_field);
-            return true;
-        }
-        const int answer = m_behaviour.filter ? m_behaviour.filter(code) : code;
-        if (answer == code)
-            return false;
-        auto* edit = qobject_cast<QLineEdit*>(m_field);
-        if (answer != 0 && edit)
-            edit->insert(QString(QChar(answer)));
-        return true;
-    }
-
-    QWidget* m_field;
-    FieldBehaviour m_behaviour;
-};
-
-} // namespace
-
-void guardField(QWidget* field, FieldBehaviour behaviour)
-{
-    new FieldGuard(field, std::move(behaviour));
-}
 
 void guardDocumentFields(QLineEdit* series, QLineEdit* number, QLineEdit* date, QLineEdit* amount,
                          const HostUtilities& host, const DocumentFieldHooks& hooks)
@@ -135,44 +23,48 @@ void guardDocumentFields(QLineEdit* series, QLineEdit* number, QLineEdit* date, 
     const auto creditNote = [kind, type = hooks.type] {
         return kind == DocumentKind::Voucher && type() == CreditNoteType;
     };
-
-    FieldBehaviour seriesRules;
-    seriesRules.filter = [series, filters, kind, hooks](int key) {
-        const bool cashSale = hooks.cashSale && hooks.cashSale();
-        return seriesKey(key, series->text(), seriesTakesLetters(kind, hooks.type(), cashSale), *filters);
+    const auto seriesLetters = [kind, hooks] {
+        return seriesTakesLetters(kind, hooks.type(), hooks.cashSale && hooks.cashSale());
     };
+
+    EntryRules seriesRules;
+    seriesRules.keyFilter = [series, filters, seriesLetters](int key) {
+        return seriesKey(key, series->text(), seriesLetters(), *filters);
+    };
+    // The text rule holds for every type (Qt also asks it while the window closes); which types
+    // take digits only is the key filter's and the save check's to say.
+    seriesRules.accepts = [](const QString& text) { return seriesTextAccepted(text, true); };
     seriesRules.enterMovesOn = [series] { return !series->text().trimmed().isEmpty(); };
-    seriesRules.blockPaste = true;
-    seriesRules.typed = hooks.typed;
+    seriesRules.changed = hooks.typed;
     seriesRules.left = [series, filters, kind] {
         series->setMaxLength(4);
         series->setText(seriesOnLeave(kind, series->text(), *filters));
     };
-    guardField(series, seriesRules);
+    guardEntry(series, seriesRules);
 
-    FieldBehaviour numberRules;
-    numberRules.filter = [filters](int key) { return numberKey(key, *filters); };
-    numberRules.blockPaste = true;
-    numberRules.typed = hooks.typed;
+    EntryRules numberRules;
+    numberRules.keyFilter = [filters](int key) { return numberKey(key, *filters); };
+    numberRules.accepts = numberTextAccepted;
+    numberRules.changed = hooks.typed;
     numberRules.left = [number, filters, kind, type = hooks.type] {
         number->setText(numberOnLeave(kind, number->text(), type(), *filters));
     };
-    guardField(number, numberRules);
+    guardEntry(number, numberRules);
 
-    FieldBehaviour dateRules;
+    EntryRules dateRules;
     if (hooks.dateMarksChanged)
-        dateRules.typed = hooks.typed;
+        dateRules.changed = hooks.typed;
     dateRules.left = hooks.dateLeft;
-    guardField(date, dateRules);
+    guardEntry(date, dateRules);
 
-    FieldBehaviour amountRules;
-    amountRules.filter = [amount, filters, creditNote](int key) {
+    EntryRules amountRules;
+    amountRules.keyFilter = [amount, filters, creditNote](int key) {
         const AmountKey accepted = amountKey(key, amount->text(), creditNote(), *filters);
         setFieldLength(amount, accepted.maxLength);
         return accepted.key;
     };
-    amountRules.blockPaste = true;
-    amountRules.typed = hooks.typed;
+    amountRules.accepts = amountTextAccepted;
+    amountRules.changed = hooks.typed;
     amountRules.entered = [amount, creditNote] {
         amount->setText(amountForEditing(amount->text(), creditNote()));
         setFieldLength(amount, amountEditingLength(creditNote()));
@@ -181,13 +73,7 @@ void guardDocumentFields(QLineEdit* series, QLineEdit* number, QLineEdit* date, 
         amount->setMaxLength(AmountDisplayLength);
         amount->setText(amountForDisplay(amount->text()));
     };
-    guardField(amount, amountRules);
-}
-
-void moveFocusOn(QWidget* from)
-{
-    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
-    QCoreApplication::sendEvent(from, &tab);
+    guardEntry(amount, amountRules);
 }
 
 void setFieldEnabled(QWidget* field, bool enabled)
@@ -304,6 +190,7 @@ QPushButton* makeButton(QWidget* parent, const QString& name, const QString& tex
     auto* button = new QPushButton(text, parent);
     button->setObjectName(name);
     button->setAutoDefault(false);
+    pressOnEnter(button);
     button->setMinimumWidth(96);
     return button;
 }

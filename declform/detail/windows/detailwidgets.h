@@ -1,5 +1,6 @@
 #pragma once
 
+#include "entryguard.h"
 #include "waitcursor.h"
 
 #include "documentrules.h"
@@ -33,23 +34,6 @@ inline const QString AlreadyEntered = QStringLiteral("La información ya ha sido
 // What the subject, receipt and voucher windows share: the behaviour of their entry fields,
 // the grey of fields that cannot change, their lists, and how they show a refused rule.
 
-/// How an entry field takes keys. Keys are character codes as typed (13 Enter, 8 Backspace).
-struct FieldBehaviour {
-    /// The code to use instead of the typed one; 0 refuses it. None: every key passes.
-    std::function<int(int key)> filter;
-    /// Whether Enter moves to the next field. None: it always does.
-    std::function<bool()> enterMovesOn;
-    /// Shift+Insert and a right mouse press empty the clipboard, so nothing can be pasted.
-    bool blockPaste = false;
-    /// Every key typed (also refused ones), so the window knows it was changed.
-    std::function<void()> typed;
-    /// The focus came from, or went to, another field of the window.
-    std::function<void()> entered;
-    std::function<void()> left;
-};
-
-/// Gives a line edit (or a list, for Enter) the behaviour; the guard lives as long as the field.
-void guardField(QWidget* field, FieldBehaviour behaviour);
 /// What the series, number, date and amount fields of a receipt or voucher need from their window.
 struct DocumentFieldHooks {
     DocumentKind kind = DocumentKind::Receipt;
@@ -59,12 +43,10 @@ struct DocumentFieldHooks {
     bool dateMarksChanged = false;  ///< keys in the date mark the window changed too
     std::function<void()> dateLeft; ///< the date was left
 };
-/// Gives the fields of a receipt or voucher their key filters, paste blocking and the
-/// reformatting when they are entered and left.
+/// Gives the fields of a receipt or voucher their key filters and text rules (nothing can be
+/// pasted into them) and the reformatting when they are entered and left.
 void guardDocumentFields(QLineEdit* series, QLineEdit* number, QLineEdit* date, QLineEdit* amount,
                          const HostUtilities& host, const DocumentFieldHooks& hooks);
-/// Moves the focus to the next field, as a Tab key would.
-void moveFocusOn(QWidget* from);
 
 /// Enables or disables a field; a disabled field has the grey background of fixed values.
 void setFieldEnabled(QWidget* field, bool enabled);
@@ -102,7 +84,7 @@ QLabel* makeLabel(QWidget* parent, const char* name, const QString& text);
 QLineEdit* makeField(QWidget* parent, const char* name, int maxLength, int widthInChars);
 /// A date field "dd/mm/yyyy" whose empty text is "__/__/____".
 QLineEdit* makeDateField(QWidget* parent, const char* name);
-/// A command button; Enter in a field never presses it.
+/// A command button; Enter presses it when it has the focus, Enter in a field never does.
 QPushButton* makeButton(QWidget* parent, const QString& name, const QString& text);
 
 /// The "Registros" caption of a list's row count.

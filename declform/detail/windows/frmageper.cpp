@@ -121,9 +121,17 @@ void FrmAgePer::buildWindow()
 
     const HostUtilities& host = m_ctx.host;
     const auto typed = [this] { m_modificado = true; };
-    guardField(TxtNumRuc, {[&host](int key) { return host.FiltraNumero(key, 0); }, {}, true, typed, {}, {}});
+    EntryRules ruc;
+    ruc.keyFilter = [&host](int key) { return host.FiltraNumero(key, 0); };
+    ruc.accepts = numberTextAccepted;
+    ruc.changed = typed;
+    guardEntry(TxtNumRuc, ruc);
+    EntryRules names;
+    names.keyFilter = [&host](int key) { return nameKey(key, host); };
+    names.accepts = nameTextAccepted;
+    names.changed = typed;
     for (QLineEdit* name : {TxtApePat, TxtApeMat, TxtNombres})
-        guardField(name, {[&host](int key) { return nameKey(key, host); }, {}, true, typed, {}, {}});
+        guardEntry(name, names);
 
     connect(CmdOpciones[0], &QPushButton::clicked, this,
             [this] { guarded(m_ctx.messages, [this] { nuevo(); }); });
@@ -331,9 +339,16 @@ void FrmAgePer::salir()
         rewriteSubjectTotals(m_ctx.db, entry());
     // A save started here that is refused keeps the window open with what was typed, so a
     // subject's receipts are never left behind without it.
-    if (m_modificado && m_ctx.messages.ask(ModifiedQuestion, Caption)) {
-        aceptar();
-        return;
+    if (m_modificado) {
+        switch (m_ctx.messages.askBeforeLeaving(ModifiedQuestion, Caption)) {
+        case MsgAnswer::Yes:
+            aceptar();
+            return;
+        case MsgAnswer::No:
+            break;
+        default:
+            return; // Cancel stays with everything entered
+        }
     }
     if (isNewSubject() && !subjectExists(m_ctx.db, ruc))
         discardSubjectDetail(m_ctx.db, ruc);

@@ -27,6 +27,9 @@
 namespace {
 // Cash sales, whose payment voucher serves as receipt, exist from this period on.
 const QString CashSalesFrom = QStringLiteral("200504");
+const QString VouchersGoQuestion =
+    QStringLiteral("Los comprobantes de pago ingresados se eliminarán, porque en una venta al contado el "
+                   "comprobante de pago sirve como comprobante de percepción. ¿Desea continuar?");
 } // namespace
 
 FrmDetAgePer::FrmDetAgePer(const AppContext& ctx, const QString& subjectRuc, const ReceiptRow& selected,
@@ -51,7 +54,7 @@ FrmDetAgePer::FrmDetAgePer(const AppContext& ctx, const QString& subjectRuc, con
         const int index = CmbTipoCP->findText(selected.tipCp.trimmed(), Qt::MatchStartsWith);
         if (!selected.tipCp.trimmed().isEmpty() && index >= 0) {
             CmbTipoCP->setCurrentIndex(index);
-            typeChosen();
+            typeChosen(false);
         }
         m_tipoCP = selected.tipCp.trimmed(); // the stored type is part of the receipt's key
         const bool cashSale = !selected.tipCp.trimmed().isEmpty();
@@ -181,8 +184,12 @@ void FrmDetAgePer::buildWindow()
     window->addLayout(closing);
     resize(820, 540);
 
-    connect(CmbTipoCP, &QComboBox::activated, this, &FrmDetAgePer::typeChosen);
-    connect(OptVentaCont[1], &QRadioButton::clicked, this, [this] { cashSaleChosen(true); });
+    // A type picked from the open list is chosen for good and the focus moves on; typed codes
+    // and arrow keys only move the choice, the focus stays in the list until Enter or Tab.
+    connect(CmbTipoCP, &QComboBox::activated, this, [this] { typeChosen(true); });
+    chooseByCode(CmbTipoCP, [this] { typeChosen(false); });
+    connect(OptVentaCont[1], &QRadioButton::clicked, this,
+            [this] { guarded(m_ctx.messages, [this] { cashSaleAnswered(); }); });
     connect(OptVentaCont[0], &QRadioButton::clicked, this, [this] { cashSaleChosen(false); });
     connect(TxtMtoBase, &QLineEdit::textChanged, this, &FrmDetAgePer::amountChanged);
     connect(GrdDetPer, &QAbstractItemView::doubleClicked, this,
@@ -194,6 +201,7 @@ void FrmDetAgePer::buildWindow()
 
 void FrmDetAgePer::guardFields()
 {
+    guardEntry(CmbTipoCP, {});
     DocumentFieldHooks hooks;
     hooks.kind = DocumentKind::Receipt;
     hooks.type = [this] { return typeCodeOf(CmbTipoCP->currentText()); };
@@ -214,7 +222,7 @@ bool FrmDetAgePer::isCashSale() const
     return OptVentaCont[1]->isChecked();
 }
 
-void FrmDetAgePer::typeChosen()
+void FrmDetAgePer::typeChosen(bool moveOn)
 {
     const QString item = CmbTipoCP->currentText();
     LblDesCP->setText(typeDescriptionOf(item));
@@ -228,7 +236,24 @@ void FrmDetAgePer::typeChosen()
     if (TxtSerie->isEnabled())
         TxtSerie->clear();
     m_tipoCP = code;
-    moveFocusOn(CmbTipoCP);
+    if (moveOn)
+        moveFocusOn(CmbTipoCP);
+}
+
+void FrmDetAgePer::cashSaleAnswered()
+{
+    // The vouchers entered so far belong to a receipt with vouchers; a cash sale has none, so
+    // they go in the same step, or the answer stays "No".
+    if (!m_vouchers.isEmpty()) {
+        if (!m_ctx.messages.ask(VouchersGoQuestion, Caption, MsgAnswer::No)) {
+            OptVentaCont[0]->setChecked(true);
+            return;
+        }
+        deleteReceiptVouchers(m_ctx.db, receiptKey());
+        refreshVouchers();
+        m_modificado = true;
+    }
+    cashSaleChosen(true);
 }
 
 void FrmDetAgePer::cashSaleChosen(bool cashSale)
@@ -365,13 +390,10 @@ bool FrmDetAgePer::aceptar()
         showError(m_ctx, Caption, NoVouchersEntered);
         return false;
     }
-    if (!isChanged()) {
-        if (addReceipt(m_ctx.db, entry()) == SaveOutcome::AlreadyExists) {
-            showError(m_ctx, Caption, AlreadyEntered);
-            return false;
-        }
-    } else {
-        rewriteReceipt(m_ctx.db, entry());
+    const SaveOutcome saved = isChanged() ? rewriteReceipt(m_ctx.db, entry()) : addReceipt(m_ctx.db, entry());
+    if (saved != SaveOutcome::Saved) {
+        showError(m_ctx, Caption, saved == SaveOutcome::AlreadyExists ? AlreadyEntered : NotStorableMessage);
+        return false;
     }
     // The receipt stays stored; the notice only asks for the voucher that is missing.
     if (!m_vouchers.isEmpty() && onlyCreditNotes(m_ctx.db, receiptKey()))
@@ -397,22 +419,31 @@ void FrmDetAgePer::salir()
     const auto stored = [this] {
         return receiptExists(m_ctx.db, TxtNumRuc->text(), TxtSerie->text(), TxtNumero->text(), m_tipoCP);
     };
-    // A save started here that is refused keeps the window open with what was typed.
+    // Yes saves (a save that is refused keeps the window open with what was typed); Cancel
+    // stays with everything entered.
+    const auto saveFirst = [this] {
+        switch (m_ctx.messages.askBeforeLeaving(ModifiedQuestion, Caption)) {
+        case MsgAnswer::Yes:
+            aceptar();
+            return true;
+        case MsgAnswer::No:
+            return false;
+        default:
+            return true;
+        }
+    };
     if (m_vouchers.isEmpty()) {
         if (isChanged() || !stored()) {
             if (cashSale) {
-                if (m_ctx.messages.ask(ModifiedQuestion, Caption)) {
-                    aceptar();
+                if (saveFirst())
                     return;
-                }
             } else {
                 if (!m_ctx.messages.ask(NoReceiptsQuestion, Caption))
                     return;
                 deleteReceiptRow(m_ctx.db, TxtNumRuc->text(), TxtSerie->text(), TxtNumero->text(), m_tipoCP);
             }
         }
-    } else if (m_ctx.messages.ask(ModifiedQuestion, Caption)) {
-        aceptar();
+    } else if (saveFirst()) {
         return;
     }
     // Vouchers never outlive their receipt.

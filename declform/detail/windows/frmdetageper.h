@@ -38,7 +38,8 @@ public slots:
 private:
     void buildWindow();
     void guardFields();
-    void typeChosen();
+    void typeChosen(bool moveOn);
+    void cashSaleAnswered();
     void cashSaleChosen(bool cashSale);
     void amountChanged();
     void refreshVouchers();

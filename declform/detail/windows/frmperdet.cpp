@@ -37,7 +37,7 @@ frmPerDet::frmPerDet(const AppContext& ctx, const ReceiptKey& receipt, const Vou
         const int index = CmbTipoDoc->findText(selected.typeCode, Qt::MatchStartsWith);
         if (index >= 0) {
             CmbTipoDoc->setCurrentIndex(index);
-            typeChosen();
+            typeChosen(false);
         }
         TxtSerie->setText(selected.series);
         TxtNumero->setText(selected.number);
@@ -95,7 +95,10 @@ void frmPerDet::buildWindow()
     window->addLayout(closing);
     resize(520, 200);
 
-    connect(CmbTipoDoc, &QComboBox::activated, this, &frmPerDet::typeChosen);
+    // A type picked from the open list is chosen for good and the focus moves on; typed codes
+    // and arrow keys only move the choice, the focus stays in the list until Enter or Tab.
+    connect(CmbTipoDoc, &QComboBox::activated, this, [this] { typeChosen(true); });
+    chooseByCode(CmbTipoDoc, [this] { typeChosen(false); });
     connect(CmdOpciones[0], &QPushButton::clicked, this,
             [this] { guarded(m_ctx.messages, [this] { aceptar(); }); });
     connect(CmdOpciones[1], &QPushButton::clicked, this, &frmPerDet::reject);
@@ -103,7 +106,7 @@ void frmPerDet::buildWindow()
 
 void frmPerDet::guardFields()
 {
-    guardField(CmbTipoDoc, {});
+    guardEntry(CmbTipoDoc, {});
     DocumentFieldHooks hooks;
     hooks.kind = DocumentKind::Voucher;
     hooks.type = [this] { return typeCode(); };
@@ -129,7 +132,7 @@ void frmPerDet::cargaTipoDoc()
     CmbTipoDoc->setCurrentIndex(-1);
 }
 
-void frmPerDet::typeChosen()
+void frmPerDet::typeChosen(bool moveOn)
 {
     LblDesDoc->setText(typeDescriptionOf(CmbTipoDoc->currentText()));
     const QString code = typeCode();
@@ -142,7 +145,8 @@ void frmPerDet::typeChosen()
     } else {
         TxtMtoDet->setMaxLength(AmountLength);
     }
-    moveFocusOn(CmbTipoDoc);
+    if (moveOn)
+        moveFocusOn(CmbTipoDoc);
 }
 
 void frmPerDet::limpiaCampos()
@@ -202,13 +206,10 @@ bool frmPerDet::aceptar()
 {
     if (!validaGrabar())
         return false;
-    if (!isChanged()) {
-        if (addVoucher(m_ctx.db, entry()) == SaveOutcome::AlreadyExists) {
-            showError(m_ctx, Caption, AlreadyEntered);
-            return false;
-        }
-    } else {
-        rewriteVoucher(m_ctx.db, entry());
+    const SaveOutcome saved = isChanged() ? rewriteVoucher(m_ctx.db, entry()) : addVoucher(m_ctx.db, entry());
+    if (saved != SaveOutcome::Saved) {
+        showError(m_ctx, Caption, saved == SaveOutcome::AlreadyExists ? AlreadyEntered : NotStorableMessage);
+        return false;
     }
     m_ctx.messages.inform(QStringLiteral("La información se grabó satisfactoriamente"), Caption,
                           MsgIcon::Information);
@@ -229,8 +230,13 @@ void frmPerDet::reject()
 
 void frmPerDet::salir()
 {
-    // The window closes also when the save asked for here is refused; what was typed is lost.
-    if (m_modificado && m_ctx.messages.ask(ModifiedQuestion, Caption) && aceptar() && isChanged())
-        return;
+    if (m_modificado) {
+        const MsgAnswer answer = m_ctx.messages.askBeforeLeaving(ModifiedQuestion, Caption);
+        if (answer == MsgAnswer::Cancel)
+            return; // stays with everything entered
+        // A refused save keeps the window open with what was typed.
+        if (answer == MsgAnswer::Yes && (!aceptar() || isChanged()))
+            return;
+    }
     QDialog::reject();
 }

@@ -36,7 +36,7 @@ private:
     void buildWindow();
     void guardFields();
     void cargaTipoDoc();
-    void typeChosen();
+    void typeChosen(bool moveOn);
     void limpiaCampos();
     bool validaGrabar();
     void fechaLeft();

@@ -77,7 +77,7 @@ frmPreview::frmPreview(AppContext& ctx, const QString& sRut, const std::optional
 
     pDesencripta(PresPrevia);
     pMostrar(ShowFirst);
-    resize(900, 760);
+    resize(1040, 760);
     // On a small screen the window takes all of it.
     if (QScreen* s = screen(); s && (s->availableSize().width() < 1000 || s->availableSize().height() < 800))
         setWindowState(windowState() | Qt::WindowMaximized);
@@ -148,10 +148,10 @@ void frmPreview::buildToolbar(QVBoxLayout* layout)
     zoomIn->setShortcuts({QKeySequence::ZoomIn, QKeySequence(Qt::CTRL | Qt::Key_Plus),
                           QKeySequence(Qt::CTRL | Qt::Key_Equal)});
     zoomIn->setIcon(QIcon::fromTheme(QStringLiteral("zoom-in")));
-    QAction* fitWidth = toolbar->addAction(QStringLiteral("Ancho de página"));
+    QAction* fitWidth = toolbar->addAction(QStringLiteral("Ajustar ancho"));
     fitWidth->setObjectName(QStringLiteral("tlbPrevia_ancho"));
     fitWidth->setIcon(QIcon::fromTheme(QStringLiteral("zoom-fit-width")));
-    QAction* fitPage = toolbar->addAction(QStringLiteral("Página completa"));
+    QAction* fitPage = toolbar->addAction(QStringLiteral("Página entera"));
     fitPage->setObjectName(QStringLiteral("tlbPrevia_completa"));
     fitPage->setIcon(QIcon::fromTheme(QStringLiteral("zoom-fit-best")));
     connect(zoomOut, &QAction::triggered, this, [this] { setZoom(m_zoom / ZoomStep); });
