@@ -24,15 +24,25 @@ QString tmpFolder(const Session& session)
     return session.rutaSistema + QStringLiteral("TMP/");
 }
 
-/// True when the report file is the summary of the sending with this control number: the
-/// summary prints "NC <control>" on its last line.
+/// True when the summary report file was written for the sending with this control number:
+/// the summary prints "NC <control>" on its last line. An empty report is what the summary
+/// writes when the declaration was no longer saved; the sending it was written for cannot
+/// happen, so it goes with that sending. (A registered report is always complete: the summary
+/// writes it before its SPOOL row is committed.)
 bool isSummaryOf(const QString& path, const QString& control)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
+    const QByteArray text = file.readAll();
     const QByteArray mark = QByteArray("|NC ") + control.toLatin1() + QByteArray(" ");
-    return file.readAll().contains(mark);
+    return text.isEmpty() || text.contains(mark);
+}
+
+/// The name a report file has while its SPOOL row is being deleted.
+QString setAsideName(const QString& path)
+{
+    return path + QStringLiteral(".borrar");
 }
 
 void removeFile(const QString& path)
@@ -91,6 +101,14 @@ QString reserveControlNumber(HostDatabase& db, const Declaration& declaration, c
 {
     ensureSendingsTable(db);
     Transaction transaction(db, Transaction::Immediate);
+    // Checked in the same transaction as the reservation, and the move runs in one of its own:
+    // a second sending of a declaration never runs its programs on what the first one moved.
+    if (!isSaved(db, declaration))
+        throw SendError(notSavedText(declaration));
+    if (db.exists(QStringLiteral("SELECT 1 FROM ENVIOS WHERE estado = ? AND tip_doc_d = 6 AND doc_id_d = ? "
+                                 "AND periodo = ? AND formulario = '0947'"),
+                  {sendstate::Running, declaration.ruc, declaration.periodo}))
+        throw SendError(AlreadySendingText);
     // HCAB holds the sendings made before the register existed.
     const long long last =
         qMax(db.scalar(QStringLiteral("SELECT max(CAST(control AS INTEGER)) FROM ENVIOS")).toLongLong(),
@@ -136,11 +154,27 @@ void abandonSending(HostDatabase& db, const Session& session, const QString& con
         db.execute(QStringLiteral("DELETE FROM SPOOL WHERE Archivo = ?"), {archivo});
     db.execute(QStringLiteral("UPDATE ENVIOS SET estado = ? WHERE control = ?"),
                {sendstate::NotSent, control});
-    transaction.commit();
+    // The report files leave their names while this transaction still keeps every other program
+    // from registering a report: once the rows are gone, the next report registered may take
+    // one of these names, and removing the file afterwards would remove that report. Should the
+    // rows stay, their files come back.
+    QStringList setAside;
+    try {
+        for (const QString& archivo : summaries) {
+            const QString path = reportFilePath(session, archivo);
+            removeFile(setAsideName(path));
+            if (QFile::rename(path, setAsideName(path)))
+                setAside.append(path);
+        }
+        transaction.commit();
+    } catch (...) {
+        for (const QString& path : setAside)
+            QFile::rename(setAsideName(path), path);
+        throw;
+    }
 
-    // The rows are gone first: a file without its row is never shown to anybody.
-    for (const QString& archivo : summaries)
-        removeFile(reportFilePath(session, archivo));
+    for (const QString& path : setAside)
+        removeFile(setAsideName(path));
     const QString base = form + periodo + SubmissionTag + control;
     removeFile(session.rutaReportes + QLatin1Char('/') + base + QStringLiteral(".PRN"));
     removeFile(session.rutaReportes + QLatin1Char('/') + base + QStringLiteral(".txt"));

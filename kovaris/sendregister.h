@@ -45,9 +45,15 @@ private:
     std::unique_ptr<QLockFile> m_lock;
 };
 
+inline const QString AlreadySendingText =
+    QStringLiteral("Otro envío de esta declaración está en curso, por lo que no se envió de nuevo; espere a "
+                   "que aquel termine y revise si la declaración quedó enviada.");
+
 /// Reserves the next control number (one more than the largest one in ENVIOS and HCAB, the
 /// first being 10000001) for a sending of `declaration` by `user`, in its own write
-/// transaction, and answers it. Throws DbError.
+/// transaction, and answers it. One declaration is sent by one sending at a time: nothing is
+/// reserved while another sending of it is running or once it is no longer saved. Throws
+/// DbError; throws SendError when the declaration is not saved or is being sent.
 QString reserveControlNumber(HostDatabase& db, const Declaration& declaration, const QString& user,
                              const QString& lockName);
 /// Records that the sending happened, under sending number `correl`. Meant to run inside the
@@ -55,7 +61,8 @@ QString reserveControlNumber(HostDatabase& db, const Declaration& declaration, c
 /// program marked it abandoned).
 bool markSent(HostDatabase& db, const QString& control, const QString& correl);
 /// Marks the sending as not sent and removes every file it left: the summary in RPT and TMP,
-/// and the summary report with its SPOOL row. Throws DbError.
+/// and the summary report with its SPOOL row (the report carrying its control number, or the
+/// empty one the summary writes when the declaration was gone). Throws DbError.
 void abandonSending(HostDatabase& db, const Session& session, const QString& control);
 /// Abandons every sending still marked running whose program is gone (its lock is free).
 /// Answers how many were abandoned. Throws DbError.

@@ -9,11 +9,11 @@ namespace sample {
 
 namespace {
 
-QVariantMap key(const QString& ruc)
+QVariantMap key(const QString& ruc, const QString& periodo)
 {
     return {{QStringLiteral("tip_doc_d"), 6},
             {QStringLiteral("doc_id_d"), ruc},
-            {QStringLiteral("periodo"), Period},
+            {QStringLiteral("periodo"), periodo},
             {QStringLiteral("formulario"), QStringLiteral("0947")}};
 }
 
@@ -40,50 +40,54 @@ QMap<QString, QString> consistentBoxes()
             {QStringLiteral("005"), QStringLiteral("0")}};
 }
 
-void saveDeclaration(HostDatabase& db, const QMap<QString, QString>& boxes, const QString& ruc)
+void saveDeclaration(HostDatabase& db, const QMap<QString, QString>& boxes, const QString& ruc,
+                     const QString& periodo)
 {
     insertRow(db, QStringLiteral("CAB"),
-              with(key(ruc), {{QStringLiteral("rectifica"), QStringLiteral("0")},
-                              {QStringLiteral("fec_pro"), QDate(2005, 7, 1)},
-                              {QStringLiteral("efectivo"), QStringLiteral("10")},
-                              {QStringLiteral("estado"), 0}}));
+              with(key(ruc, periodo), {{QStringLiteral("rectifica"), QStringLiteral("0")},
+                                       {QStringLiteral("fec_pro"), QDate(2005, 7, 1)},
+                                       {QStringLiteral("efectivo"), QStringLiteral("10")},
+                                       {QStringLiteral("estado"), 0}}));
     for (auto it = boxes.constBegin(); it != boxes.constEnd(); ++it)
-        insertRow(
-            db, QStringLiteral("DET"),
-            with(key(ruc), {{QStringLiteral("idcasilla"),
-                             it.key() == QLatin1String("410") ? QStringLiteral("05") : QStringLiteral("01")},
-                            {QStringLiteral("casilla"), it.key()},
-                            {QStringLiteral("i_valor"), it.value()}}));
+        insertRow(db, QStringLiteral("DET"),
+                  with(key(ruc, periodo),
+                       {{QStringLiteral("idcasilla"),
+                         it.key() == QLatin1String("410") ? QStringLiteral("05") : QStringLiteral("01")},
+                        {QStringLiteral("casilla"), it.key()},
+                        {QStringLiteral("i_valor"), it.value()}}));
     const QVariantMap subject = {{QStringLiteral("tip_doc_per"), 6},
                                  {QStringLiteral("num_doc_per"), QStringLiteral("20555666773")}};
-    insertRow(db, QStringLiteral("F947PCAB"),
-              with(with(key(ruc), subject), {{QStringLiteral("des_razon"), QStringLiteral("ACME")},
-                                             {QStringLiteral("ctd_docs"), 2},
-                                             {QStringLiteral("mto_base_p"), QStringLiteral("1100.00")},
-                                             {QStringLiteral("mto_imp_p"), QStringLiteral("10.89")},
-                                             {QStringLiteral("ind_ruc"), 1}}));
+    insertRow(
+        db, QStringLiteral("F947PCAB"),
+        with(with(key(ruc, periodo), subject), {{QStringLiteral("des_razon"), QStringLiteral("ACME")},
+                                                {QStringLiteral("ctd_docs"), 2},
+                                                {QStringLiteral("mto_base_p"), QStringLiteral("1100.00")},
+                                                {QStringLiteral("mto_imp_p"), QStringLiteral("10.89")},
+                                                {QStringLiteral("ind_ruc"), 1}}));
     const QVariantMap receipt = with(subject, {{QStringLiteral("num_serie_cp"), QStringLiteral("0001")},
                                                {QStringLiteral("num_cp"), QStringLiteral("00000001")}});
-    insertRow(db, QStringLiteral("F947PDET"),
-              with(with(key(ruc), receipt), {{QStringLiteral("fec_emision_cp"), QDate(2005, 6, 10)},
-                                             {QStringLiteral("mto_base_p"), QStringLiteral("1000.00")},
-                                             {QStringLiteral("por_tasa_p"), QStringLiteral("0.0099")},
-                                             {QStringLiteral("mto_imp_p"), QStringLiteral("9.90")}}));
-    insertRow(db, QStringLiteral("F947PDETVC"),
-              with(with(key(ruc), receipt), {{QStringLiteral("tip_cp"), QStringLiteral("01")},
-                                             {QStringLiteral("fec_emision_cp"), QDate(2005, 6, 11)},
-                                             {QStringLiteral("mto_base_p"), QStringLiteral("100.00")},
-                                             {QStringLiteral("por_tasa_p"), QStringLiteral("0.0099")},
-                                             {QStringLiteral("mto_imp_p"), QStringLiteral("0.99")}}));
+    insertRow(
+        db, QStringLiteral("F947PDET"),
+        with(with(key(ruc, periodo), receipt), {{QStringLiteral("fec_emision_cp"), QDate(2005, 6, 10)},
+                                                {QStringLiteral("mto_base_p"), QStringLiteral("1000.00")},
+                                                {QStringLiteral("por_tasa_p"), QStringLiteral("0.0099")},
+                                                {QStringLiteral("mto_imp_p"), QStringLiteral("9.90")}}));
+    insertRow(
+        db, QStringLiteral("F947PDETVC"),
+        with(with(key(ruc, periodo), receipt), {{QStringLiteral("tip_cp"), QStringLiteral("01")},
+                                                {QStringLiteral("fec_emision_cp"), QDate(2005, 6, 11)},
+                                                {QStringLiteral("mto_base_p"), QStringLiteral("100.00")},
+                                                {QStringLiteral("por_tasa_p"), QStringLiteral("0.0099")},
+                                                {QStringLiteral("mto_imp_p"), QStringLiteral("0.99")}}));
     insertRow(db, QStringLiteral("F947PDETCP"),
-              with(key(ruc), {{QStringLiteral("num_doc_per"), QStringLiteral("20555666773")},
-                              {QStringLiteral("num_serie_cp"), QStringLiteral("0001")},
-                              {QStringLiteral("num_cp"), QStringLiteral("00000001")},
-                              {QStringLiteral("tip_doc_detcp"), QStringLiteral("01")},
-                              {QStringLiteral("num_serie_detcp"), QStringLiteral("F001")},
-                              {QStringLiteral("num_detcp"), QStringLiteral("123")},
-                              {QStringLiteral("fec_emis_detcp"), QDate(2005, 6, 9)},
-                              {QStringLiteral("mto_detcp"), QStringLiteral("1000.00")}}));
+              with(key(ruc, periodo), {{QStringLiteral("num_doc_per"), QStringLiteral("20555666773")},
+                                       {QStringLiteral("num_serie_cp"), QStringLiteral("0001")},
+                                       {QStringLiteral("num_cp"), QStringLiteral("00000001")},
+                                       {QStringLiteral("tip_doc_detcp"), QStringLiteral("01")},
+                                       {QStringLiteral("num_serie_detcp"), QStringLiteral("F001")},
+                                       {QStringLiteral("num_detcp"), QStringLiteral("123")},
+                                       {QStringLiteral("fec_emis_detcp"), QDate(2005, 6, 9)},
+                                       {QStringLiteral("mto_detcp"), QStringLiteral("1000.00")}}));
 }
 
 int count(HostDatabase& db, const QString& table, const QString& extra, const QVariantList& values)

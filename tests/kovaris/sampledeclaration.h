@@ -14,7 +14,8 @@ inline const QString Period = QStringLiteral("200506");
 
 /// Boxes that agree with the detail, as the consistency check wants them.
 QMap<QString, QString> consistentBoxes();
-void saveDeclaration(HostDatabase& db, const QMap<QString, QString>& boxes, const QString& ruc = Ruc);
+void saveDeclaration(HostDatabase& db, const QMap<QString, QString>& boxes, const QString& ruc = Ruc,
+                     const QString& periodo = Period);
 int count(HostDatabase& db, const QString& table, const QString& extra = QString(),
           const QVariantList& values = {});
 } // namespace sample

@@ -166,6 +166,30 @@ private slots:
                  QStringLiteral("N"));
     }
 
+    void aDeclarationDeletedBeforeItsSummaryLeavesNothing()
+    {
+        TestHost host;
+        saveDeclaration(host.db(), consistentBoxes());
+        // Deleted from the module between the check and the summary: the summary registers an
+        // empty report, which the sending that did not happen must take with it.
+        const auto runner = [&](const QString& name, const QStringList& arguments) {
+            if (name == QLatin1String("declsummary"))
+                for (const char* table : {"F947PDETCP", "F947PDETVC", "F947PDET", "F947PCAB", "DET", "CAB"})
+                    host.db().execute(QStringLiteral("DELETE FROM ") + QLatin1String(table));
+            return runProgram(name, arguments);
+        };
+        const integrator::SendOutcome outcome =
+            integrator::sendDeclaration(host.session(), host.db(), {Ruc, Period}, runner);
+        QCOMPARE(outcome.result, integrator::SendOutcome::Failed);
+        QVERIFY2(outcome.message.startsWith(QStringLiteral("El resumen de envío no pudo generarse")),
+                 qPrintable(outcome.message));
+        QCOMPARE(count(host.db(), QStringLiteral("SPOOL")), 0);
+        QCOMPARE(QDir(host.session().rutaReportes).entryList(QDir::Files), QStringList());
+        QCOMPARE(QDir(host.folder() + QStringLiteral("TMP")).entryList({QStringLiteral("0*")}),
+                 QStringList());
+        QCOMPARE(count(host.db(), QStringLiteral("ENVIOS"), QStringLiteral(" WHERE estado = 'N'")), 1);
+    }
+
     void theSendWindowShowsStatesAndAsksBeforeAnIncompletePayment()
     {
         TestHost host;

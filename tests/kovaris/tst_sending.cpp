@@ -172,6 +172,7 @@ private slots:
     {
         TestHost host;
         HostDatabase& db = host.db();
+        saveDeclaration(db, consistentBoxes());
         const integrator::Declaration declaration{Ruc, Period};
         // A sending made before the register existed still counts.
         db.execute(
@@ -180,16 +181,41 @@ private slots:
             {Ruc});
         QCOMPARE(reserve(db, declaration), QStringLiteral("10000042"));
         // A reservation that was never sent keeps its number.
+        db.execute(QStringLiteral("UPDATE ENVIOS SET estado = 'N'"));
         QCOMPARE(reserve(db, declaration), QStringLiteral("10000043"));
-        QCOMPARE(count(db, QStringLiteral("ENVIOS"), QStringLiteral(" WHERE estado = 'P' AND doc_id_d = ?"),
-                       {Ruc}),
-                 2);
+        QCOMPARE(count(db, QStringLiteral("ENVIOS")), 2);
+    }
+
+    void aDeclarationIsSentByOneSendingAtATime()
+    {
+        TestHost host;
+        HostDatabase& db = host.db();
+        saveDeclaration(db, consistentBoxes());
+        const integrator::Declaration declaration{Ruc, Period};
+        QCOMPARE(reserve(db, declaration), QStringLiteral("10000001"));
+        QCOMPARE(refusal(db, declaration), integrator::AlreadySendingText);
+        // Another period of the declarant is sent beside it; a period with nothing saved is not.
+        saveDeclaration(db, consistentBoxes(), Ruc, QStringLiteral("200507"));
+        QCOMPARE(reserve(db, {Ruc, QStringLiteral("200507")}), QStringLiteral("10000002"));
+        QCOMPARE(refusal(db, {Ruc, QStringLiteral("200508")}),
+                 integrator::notSavedText({Ruc, QStringLiteral("200508")}));
+        QCOMPARE(count(db, QStringLiteral("ENVIOS")), 2);
     }
 
 private:
     static QString reserve(HostDatabase& db, const integrator::Declaration& declaration)
     {
         return integrator::reserveControlNumber(db, declaration, QStringLiteral("ADMIN"), QString());
+    }
+    /// The message a reservation is refused with, or an empty text when it is made.
+    static QString refusal(HostDatabase& db, const integrator::Declaration& declaration)
+    {
+        try {
+            reserve(db, declaration);
+        } catch (const integrator::SendError& e) {
+            return e.message();
+        }
+        return {};
     }
 };
 DECL_TEST(TestSending)

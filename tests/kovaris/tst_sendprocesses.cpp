@@ -4,6 +4,7 @@
 #include "launcher.h"
 #include "sampledeclaration.h"
 #include "sending.h"
+#include "sendregister.h"
 #include "singleinstance.h"
 #include "testhost.h"
 #include "testregistry.h"
@@ -72,11 +73,22 @@ private slots:
         runs.push_back({Contador, start(Contador, QStringLiteral("dario"), contadorIni)});
 
         QMap<QString, QList<int>> statuses;
+        // How each sending ended, for the messages of the checks below.
+        QString outcomes;
         for (Run& run : runs) {
             QVERIFY2(run.process->waitForFinished(300000), qPrintable(run.ruc));
             statuses[run.ruc].append(run.process->exitCode());
+            const QString errors = QString::fromLocal8Bit(run.process->readAllStandardError()).trimmed();
+            outcomes +=
+                run.ruc + QStringLiteral(": %1 ").arg(run.process->exitCode()) + errors + QLatin1Char('\n');
             if (run.process->exitCode() != 0)
-                QVERIFY(!run.process->readAllStandardError().trimmed().isEmpty());
+                QVERIFY(!errors.isEmpty());
+            // The second sending of the declaration is refused before it runs anything: the
+            // first one is running, or has sent it already.
+            if (run.ruc == Ruc && run.process->exitCode() == 2)
+                QVERIFY2(errors == integrator::AlreadySendingText ||
+                             errors == integrator::notSavedText({Ruc, Period}),
+                         qPrintable(errors));
         }
         std::sort(statuses[Ruc].begin(), statuses[Ruc].end());
         QCOMPARE(statuses[Ruc], (QList<int>{0, 2}));
@@ -112,7 +124,8 @@ private slots:
                 fileBytes(host.session().rutaReportes + QLatin1Char('/') + reports.value(0).toString());
             QVERIFY2(report.contains(QByteArray("|NC " + reports.value(1).toString().toLatin1() + ' ')),
                      qPrintable(reports.value(0).toString() + QLatin1Char(' ') + reports.value(1).toString() +
-                                QLatin1Char('\n') + QString::fromLatin1(report.left(600))));
+                                QLatin1Char('\n') + QString::fromLatin1(report.left(600)) +
+                                QLatin1Char('\n') + outcomes));
         }
         reports.finish();
         QCOMPARE(reportCount, 4);
