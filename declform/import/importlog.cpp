@@ -61,15 +61,6 @@ constexpr int DeviceIoError = 57;
 constexpr int PermissionDenied = 70;
 constexpr int PathAccessError = 75;
 constexpr int PathNotFound = 76;
-
-// The error file is read line by line: a control character in a key must not break a line.
-QString printable(QString text)
-{
-    for (QChar& c : text)
-        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
-            c = QLatin1Char(' ');
-    return text;
-}
 } // namespace
 
 QList<std::pair<QString, QString>> importCodeTexts()
@@ -112,12 +103,14 @@ QString ImportLog::message(const QString& code)
 
 QString ImportLog::errorLine(const QString& key, const QString& code)
 {
+    // The error file is read line by line: a control character in a key must not break a line.
     const std::optional<QString> text = descError(code);
     if (!text) {
         const QString narrow = key.size() >= 10 ? key.left(10) : key.rightJustified(10, QLatin1Char(' '));
-        return printable(narrow) + QString(14, QLatin1Char(' ')) + OtherError;
+        return blankControls(narrow) + QString(14, QLatin1Char(' ')) + OtherError;
     }
-    return printable(m_host.AjustaAncho(key.left(25), 25)) + QLatin1Char(' ') + importErrorText(code, *text);
+    return blankControls(m_host.AjustaAncho(key.left(25), 25)) + QLatin1Char(' ') +
+           importErrorText(code, *text);
 }
 
 bool ImportLog::GraboLog(const QByteArray& rawLine, const QString& key, const QString& code)
