@@ -304,7 +304,13 @@ void DeclarationImport::save(ImportOutcome& outcome)
     form.totalBase = totals.base;
     form.totalPercepcion = totals.percepcion;
     form.tasaPercepcion = m_tasa;
+    // A saved declaration that is sent or deleted while the files are read is not brought back.
+    form.yaGrabada = m_exists;
     const SaveResult saved = GrabaDeclaracion(m_db, form, Clock::today());
+    if (saved.yaNoGrabada)
+        throw DeclImportError(importexit::Database, DeclaracionYaNoGrabada);
+    if (!saved.rechazo.isEmpty())
+        throw DeclImportError(importexit::Database, saved.rechazo);
 
     outcome.saved = true;
     outcome.box401 = valorAlmacenado(401, amounts.value(401));

@@ -438,6 +438,33 @@ private slots:
                  qPrintable(run.errors));
     }
 
+    // A save the declaration's own checks refuse is a failed save, never reported as done.
+    void aSaveTheChecksRefuseStoresNothing()
+    {
+        KovaFolder kova;
+        QVERIFY(kova.isValid());
+        const QString first = kova.write(fileName(Declarante, Key), {Uno});
+        QCOMPARE(
+            kova.declimport({QStringLiteral("--modalidad"), QStringLiteral("1"), Declarante, Periodo, first})
+                .exitCode,
+            0);
+        // Interest that is not a number, as no window would store it.
+        {
+            const std::unique_ptr<HostDatabase> db = HostDatabase::open(kova.databasePath());
+            db->execute(
+                QStringLiteral("INSERT INTO DET (tip_doc_d, doc_id_d, periodo, formulario, casilla, i_valor, "
+                               "idcasilla, cNumero) VALUES (6, ?, ?, '0947', '404', '12abc', '01', '')"),
+                {Declarante, Key});
+        }
+        const QByteArray before = kova.databaseHash();
+        const QString second = kova.write(fileName(Declarante, Key), {Dos});
+        const ChildRun run = kova.declimport({Declarante, Periodo, second});
+        QCOMPARE(run.exitCode, 3);
+        QVERIFY2(!run.errors.trimmed().isEmpty(), qPrintable(run.output));
+        QVERIFY2(!run.output.contains(QStringLiteral("Casilla 401")), qPrintable(run.output));
+        QCOMPARE(kova.databaseHash(), before);
+    }
+
     void exitStatuses_data()
     {
         QTest::addColumn<QStringList>("arguments");
