@@ -198,7 +198,9 @@ InitResult initIntegrator(const QString& folderArg, const QString& iniFolder)
                          (!ini.value(kovaini::Section, kovaini::SysUser).isEmpty() ||
                           ini.setValue(kovaini::Section, kovaini::SysUser, DefaultUser));
     if (!written)
-        throw SetupError(QStringLiteral("No se puede escribir ") + ini.path());
+        throw SetupError(
+            QStringLiteral("No se puede escribir ") + ini.path() +
+            (ini.errorString().isEmpty() ? QString() : QStringLiteral(": ") + ini.errorString()));
 
     HostDatabase::Options options;
     options.create = true;
