@@ -3,20 +3,11 @@
 #include "declarationkey.h"
 #include "period.h"
 #include "submissionargs.h"
+#include "vbformat.h"
 
 #include <QFileInfo>
 
 namespace {
-bool allDigits(const QString& text)
-{
-    if (text.isEmpty())
-        return false;
-    for (QChar c : text)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return false;
-    return true;
-}
-
 /// The value of an option given as "--name VALUE" or "--name=VALUE".
 QString optionValue(const QStringList& arguments, qsizetype& i, const QString& name, qsizetype eq)
 {

@@ -1,5 +1,7 @@
 #include "submissionargs.h"
 
+#include "vbformat.h"
+
 #include <algorithm>
 
 namespace {
@@ -12,11 +14,6 @@ bool isAsciiDigit(QChar c)
 bool isAsciiLetterOrDigit(QChar c)
 {
     return isAsciiDigit(c) || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
-}
-
-bool allDigits(const QString& text)
-{
-    return !text.isEmpty() && std::all_of(text.begin(), text.end(), isAsciiDigit);
 }
 
 bool allLettersOrDigits(const QString& text)

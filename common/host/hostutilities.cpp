@@ -3,6 +3,7 @@
 #include "configuration.h"
 #include "inifile.h"
 #include "messages.h"
+#include "vbformat.h"
 
 #include <QDate>
 #include <QFile>
@@ -106,12 +107,7 @@ int HostUtilities::FiltraSerie(int keyCode) const
 
 bool HostUtilities::ValidaNumerico(const QString& text) const
 {
-    if (text.isEmpty())
-        return false;
-    for (QChar c : text)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return false;
-    return true;
+    return allDigits(text);
 }
 
 QString HostUtilities::RellenaTexto(const QString& text, int width, const QString& fill) const

@@ -405,3 +405,10 @@ QString Format(const QDateTime& value, const QString& pattern)
 {
     return value.isValid() ? formatMoment(value.date(), value.time(), pattern) : QString();
 }
+
+bool allDigits(const QString& text)
+{
+    return !text.isEmpty() && std::all_of(text.cbegin(), text.cend(), [](QChar c) {
+        return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+    });
+}

@@ -17,6 +17,8 @@ bool IsNumeric(const QString& text);
 std::optional<Money> numericValue(const QString& text);
 /// True when the text is numeric and its value is exactly zero, however many digits it has.
 bool isNumericZero(const QString& text);
+/// True for a text of one or more digits 0 to 9 and nothing else.
+bool allDigits(const QString& text);
 /// The same as a double, for the rules that work in doubles; nullopt when not numeric.
 std::optional<double> numericDouble(const QString& text);
 

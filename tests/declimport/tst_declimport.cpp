@@ -119,6 +119,19 @@ public:
     }
 
     /// The rows a query answers, each as its values joined with "|".
+    /// A saved declaration of the declarant for the period, new with modality 1, made of `lines`;
+    /// answers the program's exit status.
+    int saveNew(const QStringList& lines) const
+    {
+        const QString file = write(fileName(Declarante, Key), lines);
+        return declimport({QStringLiteral("--modalidad"), QStringLiteral("1"), Declarante, Periodo, file})
+            .exitCode;
+    }
+    /// Runs one statement on the host database, as another program would.
+    void execute(const QString& sql, const QVariantList& values = {}) const
+    {
+        HostDatabase::open(databasePath())->execute(sql, values);
+    }
     QStringList rows(const QString& sql, const QVariantList& values = {}) const
     {
         const std::unique_ptr<HostDatabase> db = HostDatabase::open(databasePath());
@@ -362,17 +375,10 @@ private slots:
     {
         KovaFolder kova;
         QVERIFY(kova.isValid());
-        const QString first = kova.write(fileName(Declarante, Key), {Uno});
-        QCOMPARE(
-            kova.declimport({QStringLiteral("--modalidad"), QStringLiteral("1"), Declarante, Periodo, first})
-                .exitCode,
-            0);
+        QCOMPARE(kova.saveNew({Uno}), 0);
         // A working copy someone has open in the window is not the import's to touch.
-        {
-            const std::unique_ptr<HostDatabase> db = HostDatabase::open(kova.databasePath());
-            db->execute(QStringLiteral("INSERT INTO TMPF947PCAB (tip_doc_per, num_doc_per, des_razon) "
-                                       "VALUES ('6', '20999999999', 'EN EDICION')"));
-        }
+        kova.execute(QStringLiteral("INSERT INTO TMPF947PCAB (tip_doc_per, num_doc_per, des_razon) "
+                                    "VALUES ('6', '20999999999', 'EN EDICION')"));
         const QByteArray before = kova.databaseHash();
 
         // The saved voucher again, and a new one: the first is refused against the saved detail.
@@ -443,19 +449,12 @@ private slots:
     {
         KovaFolder kova;
         QVERIFY(kova.isValid());
-        const QString first = kova.write(fileName(Declarante, Key), {Uno});
-        QCOMPARE(
-            kova.declimport({QStringLiteral("--modalidad"), QStringLiteral("1"), Declarante, Periodo, first})
-                .exitCode,
-            0);
+        QCOMPARE(kova.saveNew({Uno}), 0);
         // Interest that is not a number, as no window would store it.
-        {
-            const std::unique_ptr<HostDatabase> db = HostDatabase::open(kova.databasePath());
-            db->execute(
-                QStringLiteral("INSERT INTO DET (tip_doc_d, doc_id_d, periodo, formulario, casilla, i_valor, "
-                               "idcasilla, cNumero) VALUES (6, ?, ?, '0947', '404', '12abc', '01', '')"),
-                {Declarante, Key});
-        }
+        kova.execute(
+            QStringLiteral("INSERT INTO DET (tip_doc_d, doc_id_d, periodo, formulario, casilla, i_valor, "
+                           "idcasilla, cNumero) VALUES (6, ?, ?, '0947', '404', '12abc', '01', '')"),
+            {Declarante, Key});
         const QByteArray before = kova.databaseHash();
         const QString second = kova.write(fileName(Declarante, Key), {Dos});
         const ChildRun run = kova.declimport({Declarante, Periodo, second});
