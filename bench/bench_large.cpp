@@ -191,8 +191,9 @@ bool runStep(const QString& step, const QString& folder)
     ConsoleMessages messages;
     HostUtilities host(messages);
     if (step == QLatin1String("import")) {
-        ImportRun run(db, host,
-                      {at.input(), at.session.rutaReportes, at.session.numFormulario, Declarant, Periodo, Rate});
+        ImportRun run(
+            db, host,
+            {at.input(), at.session.rutaReportes, at.session.numFormulario, Declarant, Periodo, Rate});
         const ImportResult result = run.Transferencia();
         CalcularTot(db);
         return result.status == ImportStatus::Finished;
@@ -229,7 +230,8 @@ bool runStep(const QString& step, const QString& folder)
         PrintedDeclaration printed = printedDeclarationOf(row, false);
         CargarCasillas(db, printed);
         ReportKinds kinds;
-        addDeclarationReports(kinds, [&db]() -> HostDatabase& { return db; }, host);
+        addDeclarationReports(
+            kinds, [&db]() -> HostDatabase& { return db; }, host);
         const QString path = folder + QStringLiteral("/anexos.rpt");
         return ImprimeReporte(kinds, messages, reportkind::Annexes, path, QVariant::fromValue(printed)).ok;
     }
@@ -242,25 +244,29 @@ bool runStep(const QString& step, const QString& folder)
 QString baselineScript(const QString& step, const QString& folder)
 {
     const auto keyOf = [](const QString& table) -> QString {
-        return table + QStringLiteral("tip_doc_d = 6 AND ") + table + QStringLiteral("doc_id_d = '") + Declarant +
-               QStringLiteral("' AND ") + table + QStringLiteral("periodo = '") + Periodo + QStringLiteral("' AND ") +
-               table + QStringLiteral("formulario = '0947'");
+        return table + QStringLiteral("tip_doc_d = 6 AND ") + table + QStringLiteral("doc_id_d = '") +
+               Declarant + QStringLiteral("' AND ") + table + QStringLiteral("periodo = '") + Periodo +
+               QStringLiteral("' AND ") + table + QStringLiteral("formulario = '0947'");
     };
     const QString key = keyOf({});
-    const QString keyValues = QStringLiteral("6, '") + Declarant + QStringLiteral("', '") + Periodo +
-                              QStringLiteral("', '0947'");
+    const QString keyValues =
+        QStringLiteral("6, '") + Declarant + QStringLiteral("', '") + Periodo + QStringLiteral("', '0947'");
     if (step == QLatin1String("import"))
         return QStringLiteral(
-                   "CREATE TEMP TABLE raw (c1, c2, c3, c4, c5, c6, c7, c8, c9, c10, c11, c12, c13, c14, c15);\n"
+                   "CREATE TEMP TABLE raw (c1, c2, c3, c4, c5, c6, c7, c8, c9, c10, c11, c12, c13, c14, "
+                   "c15);\n"
                    ".mode csv\n.separator |\n.import '%1' raw\n"
                    "BEGIN;\n"
                    "INSERT OR IGNORE INTO TMPF947PCAB (tip_doc_per, num_doc_per, des_razon, des_apellido_p, "
                    "des_apellido_m, des_nombres) SELECT 6, c1, c2, c3, c4, c5 FROM raw;\n"
-                   "INSERT OR IGNORE INTO TMPF947PDET (tip_doc_per, num_doc_per, num_serie_cp, num_cp, tip_cp, "
+                   "INSERT OR IGNORE INTO TMPF947PDET (tip_doc_per, num_doc_per, num_serie_cp, num_cp, "
+                   "tip_cp, "
                    "fec_emision_cp, mto_base_p, mto_imp_p) SELECT 6, c1, c6, c7, '', "
-                   "substr(c8, 7, 4) || '-' || substr(c8, 4, 2) || '-' || substr(c8, 1, 2), c9, c9 FROM raw;\n"
+                   "substr(c8, 7, 4) || '-' || substr(c8, 4, 2) || '-' || substr(c8, 1, 2), c9, c9 FROM "
+                   "raw;\n"
                    "INSERT OR IGNORE INTO TMPF947PDETCP SELECT c1, c6, c7, c10, c11, c12, "
-                   "substr(c13, 7, 4) || '-' || substr(c13, 4, 2) || '-' || substr(c13, 1, 2), c14 FROM raw;\n"
+                   "substr(c13, 7, 4) || '-' || substr(c13, 4, 2) || '-' || substr(c13, 1, 2), c14 FROM "
+                   "raw;\n"
                    "COMMIT;\n")
             .arg(folder + QStringLiteral("/input/") + inputName());
     if (step == QLatin1String("save")) {
@@ -268,16 +274,18 @@ QString baselineScript(const QString& step, const QString& folder)
         for (const char* table : {"F947PCAB", "F947PDET", "F947PDETVC", "F947PDETCP"})
             sql += QStringLiteral("DELETE FROM ") + QLatin1String(table) + QStringLiteral(" WHERE ") + key +
                    QStringLiteral(";\n");
-        sql += QStringLiteral(
-                   "INSERT INTO F947PCAB SELECT %1, tip_doc_per, num_doc_per, des_razon, des_apellido_p, "
-                   "des_apellido_m, des_nombres, (SELECT count(*) FROM TMPF947PDET r WHERE r.tip_doc_per = 6 AND r.num_doc_per = "
-                   "s.num_doc_per), mto_base_p, mto_imp_p, 1, '' FROM TMPF947PCAB s;\n"
-                   "INSERT INTO F947PDET SELECT %1, tip_doc_per, num_doc_per, num_serie_cp, num_cp, "
-                   "fec_emision_cp, mto_base_p, '0.0099', mto_imp_p, '' FROM TMPF947PDET WHERE tip_cp = '';\n"
-                   "INSERT INTO F947PDETVC SELECT %1, tip_doc_per, num_doc_per, num_serie_cp, num_cp, tip_cp, "
-                   "fec_emision_cp, mto_base_p, por_tasa_p, mto_imp_p, '' FROM TMPF947PDET WHERE tip_cp <> '';\n"
-                   "INSERT INTO F947PDETCP SELECT %1, *, '' FROM TMPF947PDETCP;\n")
-                   .arg(keyValues);
+        sql +=
+            QStringLiteral(
+                "INSERT INTO F947PCAB SELECT %1, tip_doc_per, num_doc_per, des_razon, des_apellido_p, "
+                "des_apellido_m, des_nombres, (SELECT count(*) FROM TMPF947PDET r WHERE r.tip_doc_per = 6 "
+                "AND r.num_doc_per = "
+                "s.num_doc_per), mto_base_p, mto_imp_p, 1, '' FROM TMPF947PCAB s;\n"
+                "INSERT INTO F947PDET SELECT %1, tip_doc_per, num_doc_per, num_serie_cp, num_cp, "
+                "fec_emision_cp, mto_base_p, '0.0099', mto_imp_p, '' FROM TMPF947PDET WHERE tip_cp = '';\n"
+                "INSERT INTO F947PDETVC SELECT %1, tip_doc_per, num_doc_per, num_serie_cp, num_cp, tip_cp, "
+                "fec_emision_cp, mto_base_p, por_tasa_p, mto_imp_p, '' FROM TMPF947PDET WHERE tip_cp <> '';\n"
+                "INSERT INTO F947PDETCP SELECT %1, *, '' FROM TMPF947PDETCP;\n")
+                .arg(keyValues);
         for (const char* table : {"F947PDET", "F947PDETVC"})
             sql += QStringLiteral("SELECT count(*), sum(mto_base_p), sum(mto_imp_p) FROM ") +
                    QLatin1String(table) + QStringLiteral(" WHERE ") + key + QStringLiteral(";\n");
@@ -305,18 +313,21 @@ QString baselineScript(const QString& step, const QString& folder)
         for (const char* table : {"F947PCAB", "F947PDET", "F947PDETVC"})
             sql += QStringLiteral("SELECT count(*), sum(mto_base_p), sum(mto_imp_p) FROM ") +
                    QLatin1String(table) + QStringLiteral(" WHERE ") + key + QStringLiteral(";\n");
-        sql += QStringLiteral("SELECT count(*), sum(mto_detcp) FROM F947PDETCP WHERE ") + key + QStringLiteral(";\n");
+        sql += QStringLiteral("SELECT count(*), sum(mto_detcp) FROM F947PDETCP WHERE ") + key +
+               QStringLiteral(";\n");
         // Vouchers without their receipt, and the sums of each subject against its receipts.
-        sql += QStringLiteral("SELECT count(*) FROM F947PDETCP c WHERE %2 AND NOT EXISTS (SELECT 1 FROM "
-                              "F947PDET r WHERE %3 AND r.tip_doc_per = 6 AND r.num_doc_per = c.num_doc_per "
-                              "AND r.num_serie_cp = c.num_serie_cp AND r.num_cp = c.num_cp);\n"
-                              "SELECT count(*) FROM F947PCAB s JOIN (SELECT num_doc_per, sum(mto_base_p) b, "
-                              "count(*) n FROM F947PDET WHERE %1 GROUP BY num_doc_per) r ON r.num_doc_per = "
-                              "s.num_doc_per WHERE %4 AND (s.mto_base_p <> r.b OR s.ctd_docs <> r.n);\n"
-                              "SELECT count(*) FROM F947PDET r JOIN (SELECT num_doc_per, num_serie_cp, num_cp, "
-                              "sum(mto_detcp) t FROM F947PDETCP WHERE %1 GROUP BY 1, 2, 3) c USING (num_doc_per, "
-                              "num_serie_cp, num_cp) WHERE %3 AND c.t > r.mto_base_p;\n")
-                   .arg(key, keyOf(QStringLiteral("c.")), keyOf(QStringLiteral("r.")), keyOf(QStringLiteral("s.")));
+        sql += QStringLiteral(
+                   "SELECT count(*) FROM F947PDETCP c WHERE %2 AND NOT EXISTS (SELECT 1 FROM "
+                   "F947PDET r WHERE %3 AND r.tip_doc_per = 6 AND r.num_doc_per = c.num_doc_per "
+                   "AND r.num_serie_cp = c.num_serie_cp AND r.num_cp = c.num_cp);\n"
+                   "SELECT count(*) FROM F947PCAB s JOIN (SELECT num_doc_per, sum(mto_base_p) b, "
+                   "count(*) n FROM F947PDET WHERE %1 GROUP BY num_doc_per) r ON r.num_doc_per = "
+                   "s.num_doc_per WHERE %4 AND (s.mto_base_p <> r.b OR s.ctd_docs <> r.n);\n"
+                   "SELECT count(*) FROM F947PDET r JOIN (SELECT num_doc_per, num_serie_cp, num_cp, "
+                   "sum(mto_detcp) t FROM F947PDETCP WHERE %1 GROUP BY 1, 2, 3) c USING (num_doc_per, "
+                   "num_serie_cp, num_cp) WHERE %3 AND c.t > r.mto_base_p;\n")
+                   .arg(key, keyOf(QStringLiteral("c.")), keyOf(QStringLiteral("r.")),
+                        keyOf(QStringLiteral("s.")));
         return sql;
     }
     if (step == QLatin1String("annexes"))
@@ -329,7 +340,8 @@ QString baselineScript(const QString& step, const QString& folder)
                    "s.periodo AND r.formulario = s.formulario AND r.tip_doc_per = s.tip_doc_per AND "
                    "r.num_doc_per = s.num_doc_per LEFT JOIN F947PDETCP c ON c.tip_doc_d = r.tip_doc_d AND "
                    "c.doc_id_d = r.doc_id_d AND c.periodo = r.periodo AND c.formulario = r.formulario AND "
-                   "c.num_doc_per = r.num_doc_per AND c.num_serie_cp = r.num_serie_cp AND c.num_cp = r.num_cp "
+                   "c.num_doc_per = r.num_doc_per AND c.num_serie_cp = r.num_serie_cp AND c.num_cp = "
+                   "r.num_cp "
                    "WHERE %2 ORDER BY s.num_doc_per, r.num_serie_cp, r.num_cp, c.tip_doc_detcp, "
                    "c.num_serie_detcp, c.num_detcp;\n.output stdout\n")
             .arg(folder, keyOf(QStringLiteral("s.")));
@@ -393,8 +405,9 @@ Measured runChild(const QString& step, const QString& folder, bool baseline)
 {
     QProcess process;
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process.start(QCoreApplication::applicationFilePath(),
-                  {QStringLiteral("--child"), step, folder, baseline ? QStringLiteral("baseline") : QString()});
+    process.start(
+        QCoreApplication::applicationFilePath(),
+        {QStringLiteral("--child"), step, folder, baseline ? QStringLiteral("baseline") : QString()});
     process.waitForFinished(-1);
     Measured m;
     const QList<QByteArray> parts = process.readAllStandardOutput().trimmed().split(' ');

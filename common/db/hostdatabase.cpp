@@ -1,9 +1,12 @@
 #include "hostdatabase.h"
 
+#include "integrity.h"
+
 #include <QAtomicInteger>
 #include <QDate>
 #include <QDateTime>
 #include <QFileInfo>
+#include <QSqlDriver>
 #include <QSqlRecord>
 
 namespace {
@@ -82,12 +85,21 @@ std::unique_ptr<HostDatabase> HostDatabase::open(const QString& path, const Opti
     if ((info.exists() && !info.isWritable()) || !QFileInfo(info.absolutePath()).isWritable())
         throw DbError(DbError::ReadOnly, readOnlyText(path));
     result->run(QStringLiteral("PRAGMA journal_mode=DELETE"));
+    registerIntegrityFunction(*result);
     return result;
 }
 
 QSqlDatabase HostDatabase::connection() const
 {
     return QSqlDatabase::database(m_connectionName, false);
+}
+
+void* HostDatabase::nativeHandle() const
+{
+    const QVariant handle = connection().driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<void* const*>(handle.constData());
 }
 
 QSqlQuery HostDatabase::prepared(const QString& sql)

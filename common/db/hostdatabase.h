@@ -38,6 +38,8 @@ public:
     QSqlDatabase connection() const;
     /// A name for a data-bound model to reach this same connection.
     const QString& connectionName() const { return m_connectionName; }
+    /// The engine's own connection (a sqlite3*), for what the Qt driver does not offer.
+    void* nativeHandle() const;
 
     /// Prepares, binds and executes; the query is positioned before its first row.
     QSqlQuery run(const QString& sql, const QVariantList& values = {});

@@ -5,6 +5,7 @@
 #include "integrity.h"
 #include "rowwriter.h"
 #include "savecheck.h"
+#include "tabledefs.h"
 #include "vbformat.h"
 #include "workingtables.h"
 
@@ -100,82 +101,118 @@ void grabaCasillas(HostDatabase& db, const DeclarationForm& form)
     GrabaCasilla(db, key, 599, p.formapago);
 }
 
-/// Replaces the stored rows of the declaration in a module table with rows built from the
-/// working table's rows.
-template <typename Build>
+/// A column of a module table as a copy from a working table gives it: an SQL expression over
+/// the source row, with the values it binds.
+struct Source {
+    QString expression;
+    QVariantList values;
+};
+
+/// Replaces the stored rows of the declaration in a module table with a copy of working-table
+/// rows, in one INSERT ... SELECT: `sources` gives each column (by name, lower case) its value,
+/// the declaration's key fills the declarant's columns, any other column stays null, and the
+/// engine computes each row's integrity code over the row as it is stored.
 void replaceRows(HostDatabase& db, const DeclarationKey& key, const QString& table,
-                 const QString& deleteExtra, const QString& source, Build build)
+                 const QString& deleteExtra, QHash<QString, Source> sources, const QString& from)
 {
+    const QVariantList keyValues{key.ruc, key.periodo, key.formulario};
     db.execute(
         QStringLiteral("DELETE FROM ") + table +
             QStringLiteral(" WHERE tip_doc_d = 6 AND doc_id_d = ? AND periodo = ? AND formulario = ?") +
             deleteExtra,
-        {key.ruc, key.periodo, key.formulario});
-    QSqlQuery rows = db.run(source);
-    while (rows.next())
-        insertRow(db, table, merged(declarantKey(key), build(rows)));
+        keyValues);
+    sources.insert(QStringLiteral("tip_doc_d"), {QStringLiteral("?"), {6}});
+    sources.insert(QStringLiteral("doc_id_d"), {QStringLiteral("?"), {key.ruc}});
+    sources.insert(QStringLiteral("periodo"), {QStringLiteral("?"), {key.periodo}});
+    sources.insert(QStringLiteral("formulario"), {QStringLiteral("?"), {key.formulario}});
+
+    const QList<ColumnInfo> columns = db.columns(table);
+    const TableDef* def = findTableDef(table);
+    const int keyCount = def ? def->integrityKeyCount : 0;
+    QStringList names, values, codeFields;
+    QVariantList valueBinds, codeBinds;
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        const QString name = columns[i].name.toLower();
+        names.append(columns[i].name);
+        if (keyCount > 0 && name == QLatin1String("cnumero"))
+            continue;
+        const Source source = sources.value(name, {QStringLiteral("NULL"), {}});
+        values.append(source.expression);
+        valueBinds += source.values;
+        if (i + 1 < columns.size()) {
+            codeFields.append(source.expression);
+            codeBinds += source.values;
+        }
+    }
+    if (keyCount > 0) {
+        // cnumero is the last column of every table that carries a code.
+        values.append(QStringLiteral("codigo_control(?, ") + codeFields.join(QStringLiteral(", ")) +
+                      QLatin1Char(')'));
+        valueBinds.append(integrityLayout(db, table, keyCount));
+        valueBinds += codeBinds;
+    }
+    db.execute(QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") +
+                   names.join(QStringLiteral(", ")) + QStringLiteral(") SELECT ") +
+                   values.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + from,
+               valueBinds);
 }
 
-QVariantMap columns(const QSqlQuery& row, const QStringList& names)
+/// The columns a working-table row gives as they are.
+QHash<QString, Source> copied(const QStringList& names)
 {
-    QVariantMap values;
+    QHash<QString, Source> sources;
     for (const QString& name : names)
-        values.insert(name, row.value(name));
-    return values;
+        sources.insert(name, {name, {}});
+    return sources;
 }
 
 void grabaDetalle(HostDatabase& db, const DeclarationForm& form)
 {
     const DeclarationKey& key = form.key;
-    replaceRows(
-        db, key, QStringLiteral("F947PCAB"), QStringLiteral(" AND tip_doc_per = 6"),
-        QStringLiteral("SELECT * FROM TMPF947PCAB ORDER BY num_doc_per"), [&db](const QSqlQuery& row) {
-            const QString ruc = row.value(QStringLiteral("num_doc_per")).toString();
-            const bool company = ruc.startsWith(QLatin1String("20"));
-            // A company keeps its business name only, a person the three parts of the name.
-            const auto part = [&](const char* column, bool kept) {
-                return texto(kept ? row.value(QLatin1String(column)).toString() : QString());
-            };
-            return QVariantMap{{QStringLiteral("tip_doc_per"), 6},
-                               {QStringLiteral("num_doc_per"), ruc},
-                               {QStringLiteral("des_razon"), part("des_razon", company)},
-                               {QStringLiteral("des_apellido_p"), part("des_apellido_p", !company)},
-                               {QStringLiteral("des_apellido_m"), part("des_apellido_m", !company)},
-                               {QStringLiteral("des_nombres"), part("des_nombres", !company)},
-                               {QStringLiteral("ctd_docs"), CuentaDocs(db, ruc)},
-                               {QStringLiteral("mto_base_p"), row.value(QStringLiteral("mto_base_p"))},
-                               {QStringLiteral("mto_imp_p"), row.value(QStringLiteral("mto_imp_p"))},
-                               {QStringLiteral("ind_ruc"), 1}};
-        });
+    // A company keeps its business name only, a person the three parts of the name.
+    const QString company = QStringLiteral("substr(s.num_doc_per, 1, 2) = '20'");
+    const auto part = [&](const QString& column, bool companyKeeps) -> Source {
+        return {QStringLiteral("CASE WHEN ") + company + (companyKeeps ? QString() : QStringLiteral(" = 0")) +
+                    QStringLiteral(" THEN coalesce(s.") + column + QStringLiteral(", '') ELSE '' END"),
+                {}};
+    };
+    QHash<QString, Source> subject =
+        copied({QStringLiteral("num_doc_per"), QStringLiteral("mto_base_p"), QStringLiteral("mto_imp_p")});
+    subject.insert(QStringLiteral("tip_doc_per"), {QStringLiteral("6"), {}});
+    subject.insert(QStringLiteral("des_razon"), part(QStringLiteral("des_razon"), true));
+    subject.insert(QStringLiteral("des_apellido_p"), part(QStringLiteral("des_apellido_p"), false));
+    subject.insert(QStringLiteral("des_apellido_m"), part(QStringLiteral("des_apellido_m"), false));
+    subject.insert(QStringLiteral("des_nombres"), part(QStringLiteral("des_nombres"), false));
+    subject.insert(QStringLiteral("ctd_docs"),
+                   {QStringLiteral("(SELECT count(*) FROM TMPF947PDET r WHERE r.tip_doc_per = 6 AND "
+                                   "r.num_doc_per = s.num_doc_per)"),
+                    {}});
+    subject.insert(QStringLiteral("ind_ruc"), {QStringLiteral("1"), {}});
+    for (auto it = subject.begin(); it != subject.end(); ++it)
+        if (it.value().expression == it.key())
+            it.value().expression = QStringLiteral("s.") + it.key();
+    replaceRows(db, key, QStringLiteral("F947PCAB"), QStringLiteral(" AND tip_doc_per = 6"), subject,
+                QStringLiteral("TMPF947PCAB s ORDER BY s.num_doc_per"));
 
     const QStringList receipt = {QStringLiteral("tip_doc_per"),    QStringLiteral("num_doc_per"),
                                  QStringLiteral("num_serie_cp"),   QStringLiteral("num_cp"),
                                  QStringLiteral("fec_emision_cp"), QStringLiteral("mto_base_p"),
                                  QStringLiteral("mto_imp_p")};
-    const QString rate = form.tasaPercepcion.left(6);
-    replaceRows(db, key, QStringLiteral("F947PDET"), QStringLiteral(" AND tip_doc_per = 6"),
-                QStringLiteral(
-                    "SELECT * FROM TMPF947PDET WHERE tip_cp = '' ORDER BY num_doc_per, num_serie_cp, num_cp"),
-                [&](const QSqlQuery& row) {
-                    return merged(columns(row, receipt), {{QStringLiteral("por_tasa_p"), rate}});
-                });
-    replaceRows(db, key, QStringLiteral("F947PDETVC"), QString(),
-                QStringLiteral("SELECT * FROM TMPF947PDET WHERE tip_cp <> '' "
-                               "ORDER BY num_doc_per, num_serie_cp, num_cp, tip_cp"),
-                [&](const QSqlQuery& row) {
-                    return columns(
-                        row, receipt + QStringList{QStringLiteral("tip_cp"), QStringLiteral("por_tasa_p")});
-                });
-    replaceRows(db, key, QStringLiteral("F947PDETCP"), QString(),
-                QStringLiteral(
-                    "SELECT * FROM TMPF947PDETCP "
-                    "ORDER BY num_doc_per, num_serie_cp, num_cp, tip_doc_detcp, num_serie_detcp, num_detcp"),
-                [](const QSqlQuery& row) {
-                    return columns(row, {QStringLiteral("num_doc_per"), QStringLiteral("num_serie_cp"),
-                                         QStringLiteral("num_cp"), QStringLiteral("tip_doc_detcp"),
-                                         QStringLiteral("num_serie_detcp"), QStringLiteral("num_detcp"),
-                                         QStringLiteral("fec_emis_detcp"), QStringLiteral("mto_detcp")});
-                });
+    QHash<QString, Source> ordinary = copied(receipt);
+    ordinary.insert(QStringLiteral("por_tasa_p"), {QStringLiteral("?"), {form.tasaPercepcion.left(6)}});
+    replaceRows(db, key, QStringLiteral("F947PDET"), QStringLiteral(" AND tip_doc_per = 6"), ordinary,
+                QStringLiteral("TMPF947PDET WHERE tip_cp = '' ORDER BY num_doc_per, num_serie_cp, num_cp"));
+    replaceRows(
+        db, key, QStringLiteral("F947PDETVC"), QString(),
+        copied(receipt + QStringList{QStringLiteral("tip_cp"), QStringLiteral("por_tasa_p")}),
+        QStringLiteral("TMPF947PDET WHERE tip_cp <> '' ORDER BY num_doc_per, num_serie_cp, num_cp, tip_cp"));
+    replaceRows(
+        db, key, QStringLiteral("F947PDETCP"), QString(),
+        copied({QStringLiteral("num_doc_per"), QStringLiteral("num_serie_cp"), QStringLiteral("num_cp"),
+                QStringLiteral("tip_doc_detcp"), QStringLiteral("num_serie_detcp"),
+                QStringLiteral("num_detcp"), QStringLiteral("fec_emis_detcp"), QStringLiteral("mto_detcp")}),
+        QStringLiteral("TMPF947PDETCP ORDER BY num_doc_per, num_serie_cp, num_cp, tip_doc_detcp, "
+                       "num_serie_detcp, num_detcp"));
 }
 
 /// Boxes 510 to 517: count and sums of the receipts, the cash sales and the vouchers stored.

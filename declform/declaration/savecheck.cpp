@@ -74,9 +74,11 @@ std::optional<QString> detalleNoGrabable(HostDatabase& db)
                 .arg(document(series, number), vouchers.value(0).toString());
     }
     QSqlQuery orphans = db.run(
+        // The document types in use lead the receipts' key, so each voucher finds its receipt
+        // through the key instead of reading every receipt.
         QStringLiteral("SELECT c.num_doc_per, c.num_serie_cp, c.num_cp FROM TMPF947PDETCP c WHERE NOT EXISTS "
-                       "(SELECT 1 FROM TMPF947PDET r WHERE r.num_doc_per = c.num_doc_per AND r.num_serie_cp "
-                       "= c.num_serie_cp "
+                       "(SELECT 1 FROM TMPF947PDET r WHERE r.tip_doc_per IN (SELECT DISTINCT tip_doc_per FROM "
+                       "TMPF947PDET) AND r.num_doc_per = c.num_doc_per AND r.num_serie_cp = c.num_serie_cp "
                        "AND r.num_cp = c.num_cp AND r.tip_cp = '')"));
     if (orphans.next())
         return QStringLiteral(

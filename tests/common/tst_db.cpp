@@ -63,6 +63,23 @@ private slots:
         QFETCH(int, keyCount);
         QFETCH(QString, code);
         QCOMPARE(CodigoControl(row, keyCount), code);
+
+        // The engine's codigo_control, which saving uses to copy whole tables, gives the same code.
+        TestHost host(TestHost::HostOnly);
+        QStringList types, marks;
+        QVariantList values;
+        for (qsizetype i = 0; i + 1 < row.size(); ++i) {
+            types.append(row[i].declaredType);
+            marks.append(QStringLiteral("?"));
+            values.append(row[i].value);
+        }
+        values.prepend(QString(QString::number(keyCount) + QLatin1Char(':') + types.join(QLatin1Char(','))));
+        QCOMPARE(host.db()
+                     .scalar(QStringLiteral("SELECT codigo_control(?, ") + marks.join(QStringLiteral(", ")) +
+                                 QLatin1Char(')'),
+                             values)
+                     .toString(),
+                 code);
     }
 
     void storedRowsCarryTheirCodeInRealColumnOrder()
