@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlRecord>
+#include <sqlite3.h>
 
 namespace {
 QAtomicInteger<int> connectionCounter;
@@ -31,6 +32,59 @@ QString baseType(const QString& declared)
     if (paren >= 0)
         t = t.left(paren).trimmed();
     return t;
+}
+} // namespace
+
+/// A statement prepared by the engine and kept for the life of the connection (or until the
+/// schema is forgotten).
+struct HostDatabase::CachedStatement {
+    sqlite3_stmt* statement = nullptr;
+    ~CachedStatement() { sqlite3_finalize(statement); }
+};
+
+namespace {
+/// The engine's last error on the connection, mapped as every other failure is.
+DbError engineError(sqlite3* handle, int rc, const QString& sql)
+{
+    const QString message = QString::fromUtf8(sqlite3_errmsg(handle));
+    return DbError::fromSql(QSqlError(QString(), message, QSqlError::StatementError, QString::number(rc)),
+                            sql);
+}
+
+/// Binds a value as the Qt driver binds it: null, integer, real, blob or text.
+int bindValue(sqlite3_stmt* statement, int index, const QVariant& value)
+{
+    if (!value.isValid() || value.isNull())
+        return sqlite3_bind_null(statement, index);
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Char:
+    case QMetaType::UChar:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::ULong:
+    case QMetaType::ULongLong:
+        return sqlite3_bind_int64(statement, index, value.toLongLong());
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return sqlite3_bind_double(statement, index, value.toDouble());
+    case QMetaType::QByteArray: {
+        const QByteArray bytes = value.toByteArray();
+        if (bytes.isNull())
+            return sqlite3_bind_null(statement, index);
+        return sqlite3_bind_blob(statement, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+    }
+    default: {
+        const QString text = value.toString();
+        if (text.isNull())
+            return sqlite3_bind_null(statement, index);
+        return sqlite3_bind_text16(statement, index, text.utf16(), int(text.size() * 2), SQLITE_TRANSIENT);
+    }
+    }
 }
 } // namespace
 
@@ -133,19 +187,36 @@ int HostDatabase::execute(const QString& sql, const QVariantList& values)
 
 int HostDatabase::executeCached(const QString& sql, const QVariantList& values)
 {
-    auto it = m_statements.find(sql);
-    if (it == m_statements.end())
-        it = m_statements.insert(sql, prepared(sql));
-    else if (m_hook)
+    if (m_hook)
         m_hook(sql);
-    QSqlQuery& query = *it;
-    for (int i = 0; i < values.size(); ++i)
-        query.bindValue(i, storable(values[i]));
-    if (!query.exec())
-        throw DbError::fromSql(query.lastError(), sql);
-    const int affected = query.numRowsAffected();
-    query.finish();
-    return affected;
+    auto* handle = static_cast<sqlite3*>(nativeHandle());
+    auto it = m_statements.find(sql);
+    if (it == m_statements.end()) {
+        auto cached = std::make_unique<CachedStatement>();
+        const int rc = sqlite3_prepare16_v3(handle, sql.utf16(), int(sql.size() * 2),
+                                            SQLITE_PREPARE_PERSISTENT, &cached->statement, nullptr);
+        if (rc != SQLITE_OK)
+            throw engineError(handle, rc, sql);
+        it = m_statements.emplace(sql, std::move(cached)).first;
+    }
+    sqlite3_stmt* statement = it->second->statement;
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    for (int i = 0; i < values.size(); ++i) {
+        const int rc = bindValue(statement, i + 1, storable(values[i]));
+        if (rc != SQLITE_OK)
+            throw engineError(handle, rc, sql);
+    }
+    int rc = sqlite3_step(statement);
+    while (rc == SQLITE_ROW)
+        rc = sqlite3_step(statement);
+    if (rc != SQLITE_DONE) {
+        // The reset gives the statement's own error, and leaves it ready for the next run.
+        rc = sqlite3_reset(statement);
+        throw engineError(handle, rc, sql);
+    }
+    sqlite3_reset(statement);
+    return sqlite3_changes(handle);
 }
 
 QVariant HostDatabase::scalar(const QString& sql, const QVariantList& values)
@@ -194,12 +265,18 @@ QList<ColumnInfo> HostDatabase::columns(const QString& table)
     return result;
 }
 
+void HostDatabase::forgetSchema()
+{
+    m_columns.clear();
+    m_statements.clear();
+}
+
 void HostDatabase::beginTransaction(bool immediate)
 {
     if (m_depth == 0)
         execute(immediate ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
     else
-        execute(QStringLiteral("SAVEPOINT sp%1").arg(m_depth));
+        executeCached(QStringLiteral("SAVEPOINT sp%1").arg(m_depth));
     ++m_depth;
 }
 
@@ -208,7 +285,7 @@ void HostDatabase::commitTransaction()
     if (m_depth == 1)
         execute(QStringLiteral("COMMIT"));
     else
-        execute(QStringLiteral("RELEASE sp%1").arg(m_depth - 1));
+        executeCached(QStringLiteral("RELEASE sp%1").arg(m_depth - 1));
     --m_depth;
 }
 

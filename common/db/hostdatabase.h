@@ -9,6 +9,7 @@
 #include <QVariant>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 
 /// A column as the database declares it, in the table's real order.
 struct ColumnInfo {
@@ -45,7 +46,8 @@ public:
     QSqlQuery run(const QString& sql, const QVariantList& values = {});
     /// Runs a statement that returns no rows and answers the number of rows it touched.
     int execute(const QString& sql, const QVariantList& values = {});
-    /// The same for a statement run many times: it is prepared once and kept.
+    /// The same for a statement run many times: it is prepared once by the engine itself and
+    /// kept, and its values are bound straight to it.
     int executeCached(const QString& sql, const QVariantList& values = {});
     /// First column of the first row, or a null value when there is no row.
     QVariant scalar(const QString& sql, const QVariantList& values = {});
@@ -55,11 +57,7 @@ public:
     bool hasTable(const QString& name);
     /// The table's columns in their real order (cached until forgetSchema()).
     QList<ColumnInfo> columns(const QString& table);
-    void forgetSchema()
-    {
-        m_columns.clear();
-        m_statements.clear();
-    }
+    void forgetSchema();
 
     /// For tests: called with each statement before it runs; it may throw to simulate a failure.
     void setStatementHook(std::function<void(const QString& sql)> hook) { m_hook = std::move(hook); }
@@ -77,7 +75,8 @@ private:
     QString m_path;
     QString m_connectionName;
     QHash<QString, QList<ColumnInfo>> m_columns;
-    QHash<QString, QSqlQuery> m_statements;
+    struct CachedStatement;
+    std::unordered_map<QString, std::unique_ptr<CachedStatement>> m_statements;
     std::function<void(const QString&)> m_hook;
     int m_depth = 0;
 };

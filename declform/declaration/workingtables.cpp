@@ -12,33 +12,28 @@ namespace {
 const QString DeclarantCondition =
     QStringLiteral(" WHERE tip_doc_d = 6 AND doc_id_d = ? AND periodo = ? AND formulario = ?");
 
-/// The rows of a stored declaration in one of its tables: the module table, or for a sent one
-/// the history table of its sending. The history vouchers carry no document type in their key.
-QSqlQuery storedRows(HostDatabase& db, const StoredDeclaration& d, const QString& table,
-                     bool withDocType = true, const QString& extra = {})
+/// Copies rows of a stored declaration into a working table with one INSERT ... SELECT: from
+/// the module table, or for a sent one the history table of its sending (whose vouchers carry
+/// no document type in their key). `columns` names the working table's columns, `values` the
+/// expressions over the stored row that fill them.
+void copyRows(HostDatabase& db, const StoredDeclaration& d, const QString& target, const QString& columns,
+              const QString& values, const QString& table, bool withDocType = true, const QString& extra = {})
 {
     const DeclarationKey& k = d.key;
-    QVariantList values{k.ruc, k.periodo, k.formulario};
-    QString sql;
+    QVariantList keyValues{k.ruc, k.periodo, k.formulario};
+    QString source;
     if (d.enviada) {
-        sql = QStringLiteral("SELECT * FROM H") + table +
-              (withDocType ? DeclarantCondition
-                           : QStringLiteral(" WHERE doc_id_d = ? AND periodo = ? AND formulario = ?")) +
-              QStringLiteral(" AND correl = ?");
-        values.append(d.correl);
+        source = QStringLiteral("H") + table +
+                 (withDocType ? DeclarantCondition
+                              : QStringLiteral(" WHERE doc_id_d = ? AND periodo = ? AND formulario = ?")) +
+                 QStringLiteral(" AND correl = ?");
+        keyValues.append(d.correl);
     } else {
-        sql = QStringLiteral("SELECT * FROM ") + table + DeclarantCondition;
+        source = table + DeclarantCondition;
     }
-    return db.run(sql + extra, values);
-}
-
-/// Copies the named columns of the current source row into a new row of a working table.
-void copyRow(HostDatabase& db, const QString& table, const QSqlQuery& source, const QStringList& columns,
-             QVariantMap row = {})
-{
-    for (const QString& column : columns)
-        row.insert(column, source.value(column));
-    insertRow(db, table, row);
+    db.execute(QStringLiteral("INSERT INTO ") + target + QStringLiteral(" (") + columns +
+                   QStringLiteral(") SELECT ") + values + QStringLiteral(" FROM ") + source + extra,
+               keyValues);
 }
 
 void clearWorkingTables(HostDatabase& db)
@@ -53,48 +48,40 @@ void copyDeclaration(HostDatabase& db, const StoredDeclaration& d)
 {
     Transaction transaction(db, Transaction::Immediate);
     db.execute(QStringLiteral("DELETE FROM TMPF947PCAB"));
-    QSqlQuery subjects = storedRows(db, d, QStringLiteral("F947PCAB"));
-    while (subjects.next()) {
-        QVariantMap row{{QStringLiteral("tip_doc_per"), subjects.value(QStringLiteral("tip_doc_per"))}};
-        QStringList columns = {QStringLiteral("num_doc_per"), QStringLiteral("ctd_docs"),
-                               QStringLiteral("mto_base_p"), QStringLiteral("mto_imp_p")};
-        if (subjects.value(QStringLiteral("num_doc_per")).toString().startsWith(QLatin1String("20"))) {
-            columns.append(QStringLiteral("des_razon"));
-        } else {
-            columns.append({QStringLiteral("des_apellido_p"), QStringLiteral("des_apellido_m"),
-                            QStringLiteral("des_nombres")});
-            const QString name = subjects.value(QStringLiteral("des_apellido_p")).toString() +
-                                 QLatin1Char(' ') +
-                                 subjects.value(QStringLiteral("des_apellido_m")).toString() +
-                                 QLatin1Char(' ') + subjects.value(QStringLiteral("des_nombres")).toString();
-            row.insert(QStringLiteral("des_razon"), name.left(40));
-        }
-        copyRow(db, QStringLiteral("TMPF947PCAB"), subjects, columns, row);
-    }
+    // A company keeps its business name; a person the three parts of the name, and as business
+    // name the three of them joined, cut to the column's 40 characters.
+    const QString company = QStringLiteral("substr(num_doc_per, 1, 2) = '20'");
+    const auto personal = [&](const char* column) -> QString {
+        return QStringLiteral("CASE WHEN ") + company + QStringLiteral(" THEN NULL ELSE ") +
+               QLatin1String(column) + QStringLiteral(" END");
+    };
+    copyRows(
+        db, d, QStringLiteral("TMPF947PCAB"),
+        QStringLiteral(
+            "tip_doc_per, num_doc_per, ctd_docs, mto_base_p, mto_imp_p, des_razon, des_apellido_p, "
+            "des_apellido_m, des_nombres"),
+        QStringLiteral("tip_doc_per, num_doc_per, ctd_docs, mto_base_p, mto_imp_p, CASE WHEN ") + company +
+            QStringLiteral(" THEN des_razon ELSE substr(coalesce(des_apellido_p, '') || ' ' || "
+                           "coalesce(des_apellido_m, '') || ' ' || coalesce(des_nombres, ''), 1, 40) END, ") +
+            personal("des_apellido_p") + QStringLiteral(", ") + personal("des_apellido_m") +
+            QStringLiteral(", ") + personal("des_nombres"),
+        QStringLiteral("F947PCAB"));
 
-    const QStringList receiptColumns = {QStringLiteral("tip_doc_per"),    QStringLiteral("num_doc_per"),
-                                        QStringLiteral("num_serie_cp"),   QStringLiteral("num_cp"),
-                                        QStringLiteral("fec_emision_cp"), QStringLiteral("mto_base_p"),
-                                        QStringLiteral("mto_imp_p")};
+    const QString receipt = QStringLiteral(
+        "tip_doc_per, num_doc_per, num_serie_cp, num_cp, fec_emision_cp, mto_base_p, mto_imp_p");
     db.execute(QStringLiteral("DELETE FROM TMPF947PDET"));
     // Ordinary receipts take the rate of the declaration again when it is saved.
-    QSqlQuery receipts =
-        storedRows(db, d, QStringLiteral("F947PDET"), true, QStringLiteral(" AND tip_doc_per = 6"));
-    while (receipts.next())
-        copyRow(db, QStringLiteral("TMPF947PDET"), receipts, receiptColumns,
-                {{QStringLiteral("tip_cp"), QStringLiteral("")}});
-    QSqlQuery cashSales = storedRows(db, d, QStringLiteral("F947PDETVC"));
-    while (cashSales.next())
-        copyRow(db, QStringLiteral("TMPF947PDET"), cashSales,
-                receiptColumns + QStringList{QStringLiteral("tip_cp"), QStringLiteral("por_tasa_p")});
+    copyRows(db, d, QStringLiteral("TMPF947PDET"), receipt + QStringLiteral(", tip_cp"),
+             receipt + QStringLiteral(", ''"), QStringLiteral("F947PDET"), true,
+             QStringLiteral(" AND tip_doc_per = 6"));
+    copyRows(db, d, QStringLiteral("TMPF947PDET"), receipt + QStringLiteral(", tip_cp, por_tasa_p"),
+             receipt + QStringLiteral(", tip_cp, por_tasa_p"), QStringLiteral("F947PDETVC"));
 
+    const QString vouchers =
+        QStringLiteral("num_doc_per, num_serie_cp, num_cp, tip_doc_detcp, num_serie_detcp, "
+                       "num_detcp, fec_emis_detcp, mto_detcp");
     db.execute(QStringLiteral("DELETE FROM TMPF947PDETCP"));
-    QSqlQuery vouchers = storedRows(db, d, QStringLiteral("F947PDETCP"), false);
-    while (vouchers.next())
-        copyRow(db, QStringLiteral("TMPF947PDETCP"), vouchers,
-                {QStringLiteral("num_doc_per"), QStringLiteral("num_serie_cp"), QStringLiteral("num_cp"),
-                 QStringLiteral("tip_doc_detcp"), QStringLiteral("num_serie_detcp"),
-                 QStringLiteral("num_detcp"), QStringLiteral("fec_emis_detcp"), QStringLiteral("mto_detcp")});
+    copyRows(db, d, QStringLiteral("TMPF947PDETCP"), vouchers, vouchers, QStringLiteral("F947PDETCP"), false);
     transaction.commit();
 }
 
