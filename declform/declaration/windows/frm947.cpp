@@ -9,6 +9,7 @@
 #include "hostutilities.h"
 #include "maskedfield.h"
 #include "period.h"
+#include "subjectlistmodel.h"
 #include "windowsupport.h"
 
 #include <QComboBox>
@@ -20,7 +21,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -211,12 +211,8 @@ QWidget* Frm947::buildPercepcion()
         named(new QGroupBox(QStringLiteral("Detalle de Percepciones por Sujeto de Percepción"), page),
               QStringLiteral("FraDetalle"));
 
-    m_subjects = new QStandardItemModel(0, 7, this);
+    m_subjects = new SubjectListModel(this);
     m_subjects->setObjectName(QStringLiteral("DtaNew_0"));
-    m_subjects->setHorizontalHeaderLabels(
-        {QStringLiteral("RUC"), QStringLiteral("Nombre o Razón Social"),
-         QStringLiteral("Monto Total Cobrado"), QStringLiteral("Importe de la Percepción"),
-         QStringLiteral("Ape Pat."), QStringLiteral("Ape Mat."), QStringLiteral("Nombres")});
     m_grid = named(new QTableView(frame), QStringLiteral("GrdDatos_0"));
     m_grid->setModel(m_subjects);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -12,13 +12,13 @@
 
 class EntryEdit;
 class FormaDePagoKOVA;
+class SubjectListModel;
 class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class QStandardItemModel;
 class QTabWidget;
 class QTableView;
 
@@ -177,7 +177,7 @@ private:
     EntryEdit* m_digitosOrden = nullptr;
     // Detail.
     QTableView* m_grid = nullptr;
-    QStandardItemModel* m_subjects = nullptr;
+    SubjectListModel* m_subjects = nullptr;
     QList<SubjectListRow> m_rows;
     QPushButton* m_opciones[4] = {};
     QLineEdit* m_txtBase = nullptr;

@@ -7,26 +7,17 @@
 #include "lists.h"
 #include "session.h"
 #include "storedboxes.h"
+#include "subjectlistmodel.h"
 #include "vbformat.h"
 #include "windowsupport.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QScopedValueRollback>
-#include <QStandardItemModel>
 #include <QTableView>
 
 namespace {
 const QString ConfirmaEliminar = QStringLiteral("¿Confirma que va a eliminar la información?");
-const QString GridAmount = QStringLiteral("###,###,###,##0.#0");
-
-QStandardItem* cell(const QString& text, bool amount = false)
-{
-    auto* item = new QStandardItem(amount ? Format(text, GridAmount) : text);
-    if (amount)
-        item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return item;
-}
 } // namespace
 
 bool Frm947::RecuperaCasillas()
@@ -119,11 +110,7 @@ void Frm947::refrescaLista()
     QScopedValueRollback<bool> refreshing(m_refreshing, true);
     const int keep = filaActual();
     m_rows = listaSujetos(m_ctx.db);
-    m_subjects->setRowCount(0);
-    for (const SubjectListRow& row : m_rows)
-        m_subjects->appendRow({cell(row.numDocPer), cell(row.desRazon), cell(row.mtoBaseP, true),
-                               cell(row.mtoImpP, true), cell(row.desApellidoP), cell(row.desApellidoM),
-                               cell(row.desNombres)});
+    m_subjects->setRows(m_rows);
     // Names show whole; the surname columns of a list of companies stay narrow.
     m_grid->resizeColumnsToContents();
     if (!m_rows.isEmpty())
