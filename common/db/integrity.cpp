@@ -29,6 +29,26 @@ bool isNumberType(const QString& t)
     return types.contains(t);
 }
 
+/// How the code reads a field, by the column's declared type.
+enum class FieldKind { Number, Date, Text };
+
+FieldKind kindOf(const QString& declaredType)
+{
+    if (isIntegerType(declaredType) || isNumberType(declaredType))
+        return FieldKind::Number;
+    if (declaredType == QLatin1String("DATE") || declaredType == QLatin1String("DATETIME"))
+        return FieldKind::Date;
+    return FieldKind::Text;
+}
+
+bool digitsAt(const QString& text, qsizetype from, qsizetype count)
+{
+    for (qsizetype i = from; i < from + count; ++i)
+        if (text.at(i) < u'0' || text.at(i) > u'9')
+            return false;
+    return true;
+}
+
 QDate dateOf(const QVariant& v)
 {
     if (v.typeId() == QMetaType::QDate)
@@ -36,6 +56,14 @@ QDate dateOf(const QVariant& v)
     if (v.typeId() == QMetaType::QDateTime)
         return v.toDateTime().date();
     const QString text = v.toString().trimmed();
+    // Stored dates are "yyyy-MM-dd": read without the general parser.
+    if (text.size() >= 10 && text.at(4) == u'-' && text.at(7) == u'-' && digitsAt(text, 0, 4) &&
+        digitsAt(text, 5, 2) && digitsAt(text, 8, 2)) {
+        const QDate d(QStringView(text).left(4).toInt(), QStringView(text).mid(5, 2).toInt(),
+                      QStringView(text).mid(8, 2).toInt());
+        if (d.isValid())
+            return d;
+    }
     QDate d = QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd"));
     if (!d.isValid())
         d = QDate::fromString(text.left(10), QStringLiteral("dd/MM/yyyy"));
@@ -44,47 +72,90 @@ QDate dateOf(const QVariant& v)
 
 QString plainNumber(const QVariant& v)
 {
+    // Whole numbers well inside the range of Money need no parsing of their text.
+    constexpr qlonglong Limit = 100000000000000LL;
+    if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int) {
+        const qlonglong n = v.toLongLong();
+        if (n > -Limit && n < Limit)
+            return Money::fromInt(n).toString();
+    }
     const std::optional<Money> m = numericValue(v.toString());
     return m ? m->toString() : QString();
 }
 
-} // namespace
-
-QString integrityText(const TypedValue& field)
+QString fieldText(FieldKind kind, const QVariant& v)
 {
-    const QVariant& v = field.value;
     if (v.isNull() || !v.isValid())
         return {};
-    const QString& t = field.declaredType;
-    if (isIntegerType(t) || isNumberType(t))
+    switch (kind) {
+    case FieldKind::Number:
         return plainNumber(v);
-    if (t == QLatin1String("DATE") || t == QLatin1String("DATETIME")) {
+    case FieldKind::Date: {
         const QDate d = dateOf(v);
-        return d.isValid() ? d.toString(QStringLiteral("yyyyMMdd")) : QString();
+        if (!d.isValid())
+            return {};
+        if (d.year() >= 1000 && d.year() <= 9999)
+            return d.toString(Qt::ISODate).remove(QLatin1Char('-'));
+        return d.toString(QStringLiteral("yyyyMMdd"));
+    }
+    case FieldKind::Text:
+        break;
     }
     if (v.typeId() == QMetaType::Bool)
         return {};
     return v.toString().trimmed();
 }
 
-QString CodigoControl(const QList<TypedValue>& row, int keyCount)
+/// The value a key field adds to the code's first sum, if it is a number.
+std::optional<Money> keyValue(const QString& text)
+{
+    if (!text.isEmpty() && text.size() <= 14 && digitsAt(text, 0, text.size()))
+        return Money::fromInt(text.toLongLong());
+    return numericValue(text);
+}
+
+/// The last three digits of a sum rounded to whole units, as the code shows them.
+QString lastThreeDigits(const Money& sum)
+{
+    const std::int64_t whole = sum.roundedHalfAway(0).units() / 10000;
+    const unsigned long long magnitude = whole < 0 ? 0ULL - static_cast<unsigned long long>(whole) : whole;
+    return QString::number(magnitude % 1000).rightJustified(3, QLatin1Char('0'));
+}
+
+/// The code of a row whose fields (all but the code's own column) are read as `kinds` says.
+QString codeOf(const QList<FieldKind>& kinds, const QList<QVariant>& values, int keyCount)
 {
     Money sumA;
     long long sumB = 0;
-    for (int i = 0; i < row.size() - 1; ++i) {
-        const QString text = integrityText(row[i]);
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        const QString text = fieldText(kinds[i], values[i]);
         if (i < keyCount) {
-            if (const std::optional<Money> value = numericValue(text))
+            if (const std::optional<Money> value = keyValue(text))
                 sumA += *value;
         } else {
-            for (int j = 0; j < text.size(); ++j)
+            for (qsizetype j = 0; j < text.size(); ++j)
                 sumB += (j + 1) * cp1252Code(text.at(j));
         }
     }
-    const QString pattern = QStringLiteral("00000000000000000000");
-    const QString a = Format(sumA, pattern).right(15);
-    const QString b = Format(sumB, pattern).right(15);
-    return a.right(3) + b.right(3);
+    return lastThreeDigits(sumA) + lastThreeDigits(Money::fromInt(sumB % 1000));
+}
+
+} // namespace
+
+QString integrityText(const TypedValue& field)
+{
+    return fieldText(kindOf(field.declaredType), field.value);
+}
+
+QString CodigoControl(const QList<TypedValue>& row, int keyCount)
+{
+    QList<FieldKind> kinds;
+    QList<QVariant> values;
+    for (qsizetype i = 0; i + 1 < row.size(); ++i) {
+        kinds.append(kindOf(row[i].declaredType));
+        values.append(row[i].value);
+    }
+    return codeOf(kinds, values, keyCount);
 }
 
 namespace {
@@ -140,7 +211,7 @@ QString integrityLayout(HostDatabase& db, const QString& table, int keyCount)
 namespace {
 struct Layout {
     int keyCount = 0;
-    QStringList types;
+    QList<FieldKind> kinds;
 };
 
 void deleteLayout(void* layout)
@@ -178,20 +249,20 @@ void codigoControlFunction(sqlite3_context* context, int argc, sqlite3_value** a
         const QString text = variantOf(argv[0]).toString();
         const qsizetype colon = text.indexOf(QLatin1Char(':'));
         parsed.keyCount = text.left(colon).toInt();
-        parsed.types = text.mid(colon + 1).split(QLatin1Char(','));
+        for (const QString& type : text.mid(colon + 1).split(QLatin1Char(',')))
+            parsed.kinds.append(kindOf(type));
         layout = &parsed;
         sqlite3_set_auxdata(context, 0, new Layout(parsed), deleteLayout);
     }
-    if (layout->types.size() != argc - 1) {
+    if (layout->kinds.size() != argc - 1) {
         sqlite3_result_error(context, "codigo_control: los campos no corresponden a la tabla", -1);
         return;
     }
-    QList<TypedValue> row;
-    row.reserve(argc);
+    QList<QVariant> values;
+    values.reserve(argc - 1);
     for (int i = 1; i < argc; ++i)
-        row.append({layout->types[i - 1], variantOf(argv[i])});
-    row.append(TypedValue{}); // the code's own column
-    const QString code = CodigoControl(row, layout->keyCount);
+        values.append(variantOf(argv[i]));
+    const QString code = codeOf(layout->kinds, values, layout->keyCount);
     sqlite3_result_text16(context, code.utf16(), int(code.size() * 2), SQLITE_TRANSIENT);
 }
 } // namespace
