@@ -16,8 +16,13 @@ QAtomicInteger<int> connectionCounter;
 QVariant storable(const QVariant& value)
 {
     switch (value.typeId()) {
-    case QMetaType::QDate:
-        return value.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+    case QMetaType::QDate: {
+        const QDate date = value.toDate();
+        // The ISO form is the same text for four-digit years, without the general formatter.
+        if (date.year() >= 1000 && date.year() <= 9999)
+            return date.toString(Qt::ISODate);
+        return date.toString(QStringLiteral("yyyy-MM-dd"));
+    }
     case QMetaType::QDateTime:
         return value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     default:

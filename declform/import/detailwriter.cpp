@@ -7,6 +7,7 @@
 #include "vbformat.h"
 
 #include <QDate>
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -121,7 +122,9 @@ bool DetailWriter::insertVoucher(const QStringList& f, const QString& typeAsRead
 {
     QString amount = f.at(13);
     // Credit notes are written as positive amounts and kept negative.
-    if (Val(typeAsRead) == 7)
+    const bool digits =
+        !typeAsRead.isEmpty() && std::all_of(typeAsRead.begin(), typeAsRead.end(), isAsciiDigit);
+    if (digits ? typeAsRead.toInt() == 7 : Val(typeAsRead) == 7)
         amount = (-Money::parse(amount).value_or(Money())).toString();
     return insertNew(m_db, InsertVoucher,
                      {f.at(0), f.at(5), f.at(6), f.at(9), f.at(10), f.at(11), importDate(f.at(12)), amount});

@@ -1,5 +1,7 @@
 #include "importrules.h"
 
+#include <algorithm>
+
 #include "vbformat.h"
 
 namespace {
@@ -46,6 +48,14 @@ QString trimBlanks(const QString& text)
 
 QString upperEachCharacter(const QString& text)
 {
+    // Most fields are plain ASCII, whose upper case is one character for one.
+    if (std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; })) {
+        QString upper = text;
+        for (QChar& c : upper)
+            if (c >= u'a' && c <= u'z')
+                c = QChar(c.unicode() - (u'a' - u'A'));
+        return upper;
+    }
     QString upper;
     upper.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -102,7 +112,8 @@ bool amountRule(const QString& value, const AmountCodes& codes, QString& code)
             accepted = false;
         }
     }
-    if (Val(value) < 0) {
+    // Digits and points alone cannot read as a negative number.
+    if (!accepted && Val(value) < 0) {
         code = NegativeAmountCode;
         accepted = false;
     }

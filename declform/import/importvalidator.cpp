@@ -8,6 +8,8 @@
 #include "money.h"
 #include "vbformat.h"
 
+#include <algorithm>
+
 namespace {
 QString code(const char* digits)
 {
@@ -193,7 +195,12 @@ bool ImportValidator::numberField(QString& value, int width)
             break;
         }
     }
-    return accepted && Val(value) > 0;
+    if (!accepted)
+        return false;
+    // A number of digits alone is above zero when one of them is not zero.
+    if (std::all_of(value.begin(), value.end(), isAsciiDigit))
+        return std::any_of(value.begin(), value.end(), [](QChar c) { return c != u'0'; });
+    return Val(value) > 0;
 }
 
 bool ImportValidator::issueDate(const QString& value, const char* afterTodayCode)
