@@ -34,10 +34,12 @@
 #include "workingtables.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -217,6 +219,17 @@ bool runStep(const QString& step, const QString& folder)
         window.show();
         QCoreApplication::processEvents();
         auto* grid = window.findChild<QTableView*>(QStringLiteral("GrdDatos_0"));
+        // BENCH_GRAB=file.png keeps a picture of the subjects' page to look at.
+        if (const QString picture = qEnvironmentVariable("BENCH_GRAB"); !picture.isEmpty()) {
+            auto* modality = window.findChild<QComboBox*>(QStringLiteral("CmbModPer"));
+            if (modality->currentIndex() < 0) {
+                modality->setCurrentIndex(0);
+                emit modality->activated(0);
+            }
+            window.findChild<QTabWidget*>(QStringLiteral("SSTab1"))->setCurrentIndex(1);
+            QCoreApplication::processEvents();
+            window.grab().save(picture);
+        }
         return grid && grid->model()->rowCount() > 0;
     }
     if (step == QLatin1String("declcheck"))
