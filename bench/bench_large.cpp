@@ -406,10 +406,17 @@ int child(const QString& step, const QString& folder, bool baseline)
             std::fprintf(stderr, "%s: %s\n", qPrintable(step), e.what());
         }
     }
-    rusage self{}, children{};
-    getrusage(RUSAGE_SELF, &self);
+    // The high-water mark of this process since it was started (getrusage would also count
+    // what the process it was forked from held), and of the programs it ran.
+    long selfKb = 0;
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly))
+        for (const QByteArray& line : status.readAll().split('\n'))
+            if (line.startsWith("VmHWM:"))
+                selfKb = line.mid(6).trimmed().split(' ').value(0).toLong();
+    rusage children{};
     getrusage(RUSAGE_CHILDREN, &children);
-    std::printf("%.3f %ld\n", clock.nsecsElapsed() / 1e9, std::max(self.ru_maxrss, children.ru_maxrss));
+    std::printf("%.3f %ld\n", clock.nsecsElapsed() / 1e9, std::max(selfKb, children.ru_maxrss));
     return ok ? 0 : 1;
 }
 
