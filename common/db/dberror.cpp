@@ -47,6 +47,8 @@ DbError DbError::fromSql(const QSqlError& error, const QString& statement)
     case 14: // cannot open
         number = Locked;
         break;
+    case 9: // interrupted
+        return DbError(Cancelled, QStringLiteral("Operación cancelada por el usuario."));
     case 8: // read-only file, folder or file system
         return DbError(ReadOnly, readOnlyText());
     case 26: // not a database

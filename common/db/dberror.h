@@ -17,6 +17,7 @@ public:
     static constexpr int FieldTooSmall = 3163; ///< a value longer or larger than its column
     static constexpr int NotADatabase = 3343;
     static constexpr int NoSuchTable = 3078;
+    static constexpr int Cancelled = 3059; ///< stopped on request (ProgressWatch)
     static constexpr int General = 3000;
 
     DbError(int number, const QString& text);

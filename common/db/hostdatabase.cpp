@@ -331,3 +331,20 @@ void Transaction::commit()
     m_db.commitTransaction();
     m_active = false;
 }
+
+ProgressWatch::ProgressWatch(HostDatabase& db, std::function<bool()> tick) : m_db(db), m_tick(std::move(tick))
+{
+    // About every millisecond of the engine's work.
+    constexpr int Steps = 20000;
+    sqlite3_progress_handler(static_cast<sqlite3*>(m_db.nativeHandle()), Steps, &ProgressWatch::call, this);
+}
+
+ProgressWatch::~ProgressWatch()
+{
+    sqlite3_progress_handler(static_cast<sqlite3*>(m_db.nativeHandle()), 0, nullptr, nullptr);
+}
+
+int ProgressWatch::call(void* watch)
+{
+    return static_cast<ProgressWatch*>(watch)->m_tick() ? 0 : 1;
+}

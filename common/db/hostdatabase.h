@@ -96,3 +96,19 @@ private:
     HostDatabase& m_db;
     bool m_active = true;
 };
+
+/// While it lives, a long statement of the connection calls `tick` now and then; a tick that
+/// answers false stops the statement, which then throws DbError::Cancelled. A tick must not use
+/// the connection. Let it go before committing or rolling back.
+class ProgressWatch {
+public:
+    ProgressWatch(HostDatabase& db, std::function<bool()> tick);
+    ~ProgressWatch();
+    ProgressWatch(const ProgressWatch&) = delete;
+    ProgressWatch& operator=(const ProgressWatch&) = delete;
+
+private:
+    static int call(void* watch);
+    HostDatabase& m_db;
+    std::function<bool()> m_tick;
+};

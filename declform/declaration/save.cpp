@@ -252,30 +252,44 @@ QString sumaParametros(HostDatabase& db, const QString& formulario)
     return total.toString();
 }
 
-SaveResult GrabaDeclaracion(HostDatabase& db, const DeclarationForm& form, const QDate& today)
+SaveResult GrabaDeclaracion(HostDatabase& db, const DeclarationForm& form, const QDate& today,
+                            const std::function<bool()>& progress)
 {
     SaveResult result;
     result.pagoIncompleto = !inconsistencias(form.amounts, form.payment).isEmpty();
 
     Transaction transaction(db, Transaction::Immediate);
-    if (form.yaGrabada &&
-        !db.exists(QStringLiteral("SELECT 1 FROM CAB WHERE tip_doc_d = 6 AND doc_id_d = ? AND periodo = ? "
-                                  "AND formulario = ?"),
-                   {form.key.ruc, form.key.periodo, form.key.formulario})) {
-        result.yaNoGrabada = true;
+    // Declared after the transaction, so it is let go before the transaction ends either way.
+    std::optional<ProgressWatch> watch;
+    if (progress)
+        watch.emplace(db, progress);
+    try {
+        if (form.yaGrabada &&
+            !db.exists(
+                QStringLiteral("SELECT 1 FROM CAB WHERE tip_doc_d = 6 AND doc_id_d = ? AND periodo = ? "
+                               "AND formulario = ?"),
+                {form.key.ruc, form.key.periodo, form.key.formulario})) {
+            result.yaNoGrabada = true;
+            return result;
+        }
+        std::optional<QString> refused = casillasNoGrabables(form.amounts);
+        if (!refused)
+            refused = detalleNoGrabable(db);
+        if (refused) {
+            result.rechazo = *refused;
+            return result;
+        }
+        grabaCabecera(db, form, result.pagoIncompleto, today);
+        grabaCasillas(db, form);
+        grabaDetalle(db, form);
+        grabaConteos(db, form.key);
+    } catch (const DbError& e) {
+        if (e.number() != DbError::Cancelled)
+            throw;
+        result.cancelada = true;
         return result;
     }
-    std::optional<QString> refused = casillasNoGrabables(form.amounts);
-    if (!refused)
-        refused = detalleNoGrabable(db);
-    if (refused) {
-        result.rechazo = *refused;
-        return result;
-    }
-    grabaCabecera(db, form, result.pagoIncompleto, today);
-    grabaCasillas(db, form);
-    grabaDetalle(db, form);
-    grabaConteos(db, form.key);
+    watch.reset();
     transaction.commit();
     return result;
 }

@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QMap>
 #include <QString>
+#include <functional>
 
 class HostDatabase;
 
@@ -36,6 +37,7 @@ struct SaveResult {
     bool pagoIncompleto = false; ///< stored with estado 9
     bool yaNoGrabada = false;    ///< refused, nothing written: it was sent or deleted meanwhile
     QString rechazo;             ///< why nothing was stored; empty when the declaration was saved
+    bool cancelada = false;      ///< stopped on request: nothing written
 };
 
 /// Saves a pending declaration in one transaction: the header (CAB), its boxes (DET) and the
@@ -44,8 +46,10 @@ struct SaveResult {
 /// is, because it was sent or deleted meanwhile, is not brought back: nothing is written and
 /// the result says so. Boxes or detail that could not pass the consistency check are refused
 /// with the reason and nothing is written. A failure throws DbError and leaves the stored
-/// declaration as it was.
-SaveResult GrabaDeclaracion(HostDatabase& db, const DeclarationForm& form, const QDate& today);
+/// declaration as it was. `progress`, when given, is called now and then while the engine works
+/// (it must not use the database); answering false stops the save with nothing written.
+SaveResult GrabaDeclaracion(HostDatabase& db, const DeclarationForm& form, const QDate& today,
+                            const std::function<bool()>& progress = {});
 
 /// Box 722: the checksum of the parameter tables the form names in PARAM 981, each table number
 /// times the sum of its rows' correlatives.

@@ -159,6 +159,33 @@ private slots:
                  CodigoControl(f.host.db(), QStringLiteral("CAB"), row, 5));
     }
 
+    void aCancelledSaveWritesNothing()
+    {
+        SaveFixture f;
+        HostDatabase& db = f.host.db();
+        GrabaDeclaracion(db, sampleForm(), Clock::today());
+        const QStringList before = stored(db);
+        // Enough vouchers for the engine to ask several times whether to go on.
+        db.execute(
+            QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) "
+                           "INSERT INTO TMPF947PDETCP SELECT ?, '0001', '00000123', '01', 'F002', i, "
+                           "'2014-08-01', '1.00' FROM n"),
+            {Empresa});
+        DeclarationForm changed = sampleForm();
+        changed.amounts[404] = QStringLiteral("7");
+        int ticks = 0;
+        const SaveResult result =
+            GrabaDeclaracion(db, changed, Clock::today(), [&ticks] { return ++ticks < 3; });
+        QVERIFY(result.cancelada);
+        QVERIFY(ticks >= 3);
+        QCOMPARE(stored(db), before);
+        QCOMPARE(db.transactionDepth(), 0);
+
+        // Let through, the same save stores every voucher.
+        QVERIFY(!GrabaDeclaracion(db, changed, Clock::today(), [] { return true; }).cancelada);
+        QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM F947PDETCP")).toInt(), 20002);
+    }
+
     void aFailedSaveLeavesTheStoredDeclarationAsItWas_data()
     {
         QTest::addColumn<QString>("failingStatement");

@@ -18,8 +18,10 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QRadioButton>
 
 namespace {
@@ -30,6 +32,7 @@ const QString DigitoVerificadorIncorrecto = QStringLiteral("Digito verificador i
 const QString OrdenCambiado = QStringLiteral(" El número de orden ha cambiado. ¿Desea guardar los cambios?");
 const QString FormularioModificado =
     QStringLiteral("¿El formulario ha sido modificado, desea guardar los cambios?");
+const QString GrabandoDeclaracion = QStringLiteral("Grabando la declaración...");
 const QString SinInconsistencias = QStringLiteral("La declaración no presenta inconsistencias.");
 const QString MensajesTxt = QStringLiteral("Mens.txt");
 } // namespace
@@ -88,7 +91,25 @@ bool Frm947::Grabar()
 bool Frm947::grabaDeclaracion()
 {
     const DeclarationForm form = formulario();
-    const SaveResult saved = GrabaDeclaracion(m_ctx.db, form, Clock::today());
+    // A large declaration takes seconds to save: the window shows how it goes and lets the
+    // user stop it, nothing being written then.
+    QProgressDialog progress(GrabandoDeclaracion, QStringLiteral("Cancelar"), 0, 0, this);
+    progress.setObjectName(QStringLiteral("PrgGrabar"));
+    progress.setWindowModality(Qt::ApplicationModal);
+    progress.setMinimumDuration(500);
+    QElapsedTimer sinceEvents;
+    sinceEvents.start();
+    const SaveResult saved = GrabaDeclaracion(m_ctx.db, form, Clock::today(), [&] {
+        if (sinceEvents.elapsed() >= 50) {
+            progress.setValue(0);
+            QCoreApplication::processEvents();
+            sinceEvents.restart();
+        }
+        return !progress.wasCanceled();
+    });
+    progress.reset();
+    if (saved.cancelada)
+        return false;
     if (!saved.rechazo.isEmpty()) {
         mensaje(saved.rechazo, MsgIcon::Critical);
         return false;
