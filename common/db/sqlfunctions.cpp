@@ -129,36 +129,43 @@ QVariant variantOf(sqlite3_value* value)
     }
 }
 
-void deleteTypes(void* types)
+/// What codigo_control reads from its first argument "keyCount:TYPE,TYPE,...".
+struct Layout {
+    int keyCount = 0;
+    QStringList types;
+};
+
+void deleteLayout(void* layout)
 {
-    delete static_cast<QStringList*>(types);
+    delete static_cast<Layout*>(layout);
 }
 
 void codigoControl(sqlite3_context* context, int argc, sqlite3_value** argv)
 {
-    if (argc < 2) {
-        sqlite3_result_error(context, "codigo_control: faltan argumentos", -1);
+    if (argc < 1) {
+        sqlite3_result_error(context, "codigo_control: falta la disposición de la tabla", -1);
         return;
     }
-    // The types are one constant of the statement: split once, kept with it.
-    auto* types = static_cast<QStringList*>(sqlite3_get_auxdata(context, 1));
-    if (!types) {
-        const QString text = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(argv[1])),
-                                               sqlite3_value_bytes(argv[1]));
-        sqlite3_set_auxdata(context, 1, new QStringList(text.split(QLatin1Char('|'))), deleteTypes);
-        types = static_cast<QStringList*>(sqlite3_get_auxdata(context, 1));
+    // The layout is one constant of the statement: read once, kept with it.
+    auto* layout = static_cast<Layout*>(sqlite3_get_auxdata(context, 0));
+    if (!layout) {
+        const QString text = variantOf(argv[0]).toString();
+        const qsizetype colon = text.indexOf(QLatin1Char(':'));
+        sqlite3_set_auxdata(context, 0,
+                            new Layout{text.left(colon).toInt(), text.mid(colon + 1).split(QLatin1Char(','))},
+                            deleteLayout);
+        layout = static_cast<Layout*>(sqlite3_get_auxdata(context, 0));
     }
-    const int fields = argc - 2;
-    if (!types || types->size() != fields) {
-        sqlite3_result_error(context, "codigo_control: tipos y valores no concuerdan", -1);
+    if (!layout || layout->types.size() != argc - 1) {
+        sqlite3_result_error(context, "codigo_control: los campos no corresponden a la tabla", -1);
         return;
     }
     QList<TypedValue> row;
-    row.reserve(fields + 1);
-    for (int i = 0; i < fields; ++i)
-        row.append({types->at(i), variantOf(argv[i + 2])});
+    row.reserve(argc);
+    for (int i = 1; i < argc; ++i)
+        row.append({layout->types.at(i - 1), variantOf(argv[i])});
     row.append(TypedValue{}); // the code's own column
-    const QByteArray code = CodigoControl(row, sqlite3_value_int(argv[0])).toUtf8();
+    const QByteArray code = CodigoControl(row, layout->keyCount).toUtf8();
     sqlite3_result_text(context, code.constData(), int(code.size()), SQLITE_TRANSIENT);
 }
 
@@ -194,12 +201,13 @@ QString codigoControlSql(HostDatabase& db, const QString& table, const QHash<QSt
     QStringList fields;
     for (qsizetype i = 0; i + 1 < columns.size(); ++i) {
         const QString& type = columns[i].declaredType;
-        // The types travel as one quoted constant of the statement.
-        if (type.contains(QLatin1Char('\'')) || type.contains(QLatin1Char('|')))
+        // The layout travels as one quoted constant of the statement.
+        if (type.contains(QLatin1Char('\'')) || type.contains(QLatin1Char(',')) ||
+            type.contains(QLatin1Char(':')))
             throw DbError(DbError::General, QStringLiteral("Tipo de columna no admitido: ") + type);
         types.append(type);
         fields.append(values.value(columns[i].name.toLower(), QStringLiteral("NULL")));
     }
-    return QStringLiteral("codigo_control(%1, '%2', ").arg(keyCount).arg(types.join(QLatin1Char('|'))) +
+    return QStringLiteral("codigo_control('%1:%2', ").arg(keyCount).arg(types.join(QLatin1Char(','))) +
            fields.join(QStringLiteral(", ")) + QLatin1Char(')');
 }

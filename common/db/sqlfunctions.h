@@ -14,10 +14,10 @@ class HostDatabase;
 //                   null or blank text counting as zero; null when one of them is not a number
 //                   (numericValue). An empty set sums to 0.
 //   amount_bad(x)   1 when x is neither null, blank nor a number, else 0.
-//   codigo_control(keyCount, types, v1, ..., vn)
+//   codigo_control(layout, v1, ..., vn)
 //                   the integrity code (CodigoControl) of a row whose fields are v1 ... vn in
-//                   the table's column order, the code's own (last) column left out; `types`
-//                   holds their declared types separated by "|".
+//                   the table's column order, the code's own (last) column left out; `layout`
+//                   is "keyCount:TYPE,TYPE,..." with the declared type of each field.
 
 /// Registers the functions above on an open connection. Throws DbError.
 void registerSqlFunctions(const QSqlDatabase& connection);

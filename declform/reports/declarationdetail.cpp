@@ -44,28 +44,26 @@ QList<ReportSubject> sujetosDeclaracion(HostDatabase& db, const StoredDeclaratio
 
 namespace {
 
-// The columns of the statement of the annexes' detail.
+// The columns of the statements of the annexes' receipts and cash sales.
 enum DetailColumn {
     SubjectId,
-    NumDocPer,
-    TipDocPer,
-    Part, // 0 receipts and their vouchers, 1 cash sales
     ReceiptId,
     Serie,
     Numero,
     Fecha,
     Base,
     Perception,
-    VoucherId,
     Tipo, // the voucher's type, or the cash sale's
+    VoucherId,
     VoucherSerie,
     VoucherNumero,
     VoucherFecha,
     VoucherMonto,
 };
 
-// Subjects and detail are read in this one order, so the detail follows the subjects.
-const QString SubjectOrder = QStringLiteral(" ORDER BY num_doc_per, tip_doc_per, sid");
+// Subjects, receipts and cash sales are read in this one order of the subjects, so each
+// statement goes through the subjects in step with the others.
+const QString SubjectOrder = QStringLiteral(" ORDER BY s.num_doc_per, s.tip_doc_per, s.rowid");
 
 /// The declaration's key on the columns of `alias`, for a saved or a sent declaration.
 QString keyOn(const StoredDeclaration& declaration, const QString& alias)
@@ -78,43 +76,49 @@ QString keyOn(const StoredDeclaration& declaration, const QString& alias)
     return condition;
 }
 
+QString table(const StoredDeclaration& declaration, const char* name)
+{
+    return (declaration.enviada ? QStringLiteral("H") : QString()) + QLatin1String(name);
+}
+
 QString subjectsSql(const StoredDeclaration& declaration)
 {
-    return QStringLiteral(
-               "SELECT s.rowid AS sid, s.num_doc_per AS num_doc_per, s.tip_doc_per AS tip_doc_per, "
-               "s.des_razon, s.des_apellido_p, s.des_apellido_m, s.des_nombres, s.mto_base_p, "
-               "s.mto_imp_p FROM ") +
-           (declaration.enviada ? QStringLiteral("H") : QString()) + QStringLiteral("F947PCAB s WHERE ") +
+    return QStringLiteral("SELECT s.rowid, s.num_doc_per, s.tip_doc_per, s.des_razon, s.des_apellido_p, "
+                          "s.des_apellido_m, s.des_nombres, s.mto_base_p, s.mto_imp_p FROM ") +
+           table(declaration, "F947PCAB") + QStringLiteral(" s WHERE ") +
            keyOn(declaration, QStringLiteral("s")) + SubjectOrder;
 }
 
-/// Every subject with its receipts and their vouchers (one row for a subject without
-/// receipts, one for a receipt without vouchers), then its cash sales.
-QString detailSql(const StoredDeclaration& declaration)
+/// The receipts of every subject with their vouchers: one row for a receipt without vouchers;
+/// no row for a subject without receipts.
+QString receiptsSql(const StoredDeclaration& declaration)
 {
-    const QString h = declaration.enviada ? QStringLiteral("H") : QString();
-    const QString subject = QStringLiteral(
-        "s.rowid AS sid, s.num_doc_per AS num_doc_per, s.tip_doc_per AS tip_doc_per, %1 AS part, ");
-    const QString sameSubject = QStringLiteral(".tip_doc_per = s.tip_doc_per AND ");
-    return QStringLiteral("SELECT ") + subject.arg(0) +
-           QStringLiteral("r.rowid AS rid, r.num_serie_cp AS serie, r.num_cp AS numero, r.fec_emision_cp, "
-                          "r.mto_base_p, r.mto_imp_p, v.rowid, v.tip_doc_detcp AS tipo, v.num_serie_detcp AS "
-                          "vserie, v.num_detcp AS vnumero, v.fec_emis_detcp, v.mto_detcp FROM ") +
-           h + QStringLiteral("F947PCAB s LEFT JOIN ") + h + QStringLiteral("F947PDET r ON ") +
-           keyOn(declaration, QStringLiteral("r")) + QStringLiteral(" AND r") + sameSubject +
-           QStringLiteral("r.num_doc_per = s.num_doc_per LEFT JOIN ") + h +
-           QStringLiteral("F947PDETCP v ON ") + keyOn(declaration, QStringLiteral("v")) +
+    return QStringLiteral(
+               "SELECT s.rowid, r.rowid, r.num_serie_cp, r.num_cp, r.fec_emision_cp, r.mto_base_p, "
+               "r.mto_imp_p, v.tip_doc_detcp, v.rowid, v.num_serie_detcp, v.num_detcp, "
+               "v.fec_emis_detcp, v.mto_detcp FROM ") +
+           table(declaration, "F947PCAB") + QStringLiteral(" s JOIN ") + table(declaration, "F947PDET") +
+           QStringLiteral(" r ON ") + keyOn(declaration, QStringLiteral("r")) +
+           QStringLiteral(" AND r.tip_doc_per = s.tip_doc_per AND r.num_doc_per = s.num_doc_per LEFT JOIN ") +
+           table(declaration, "F947PDETCP") + QStringLiteral(" v ON ") +
+           keyOn(declaration, QStringLiteral("v")) +
            // The vouchers of a receipt are found by the subject's number, series and number.
            QStringLiteral(" AND v.num_doc_per = s.num_doc_per AND v.num_serie_cp = r.num_serie_cp AND "
                           "v.num_cp = r.num_cp WHERE ") +
-           keyOn(declaration, QStringLiteral("s")) + QStringLiteral(" UNION ALL SELECT ") + subject.arg(1) +
-           QStringLiteral(
-               "c.rowid, c.num_serie_cp, c.num_cp, c.fec_emision_cp, c.mto_base_p, c.mto_imp_p, NULL, "
-               "c.tip_cp, NULL, NULL, NULL, NULL FROM ") +
-           h + QStringLiteral("F947PCAB s JOIN ") + h + QStringLiteral("F947PDETVC c ON ") +
-           keyOn(declaration, QStringLiteral("c")) + QStringLiteral(" AND c") + sameSubject +
-           QStringLiteral("c.num_doc_per = s.num_doc_per WHERE ") + keyOn(declaration, QStringLiteral("s")) +
-           SubjectOrder + QStringLiteral(", part, serie, numero, tipo, vserie, vnumero");
+           keyOn(declaration, QStringLiteral("s")) + SubjectOrder +
+           QStringLiteral(", r.num_serie_cp, r.num_cp, v.tip_doc_detcp, v.num_serie_detcp, v.num_detcp");
+}
+
+QString cashSalesSql(const StoredDeclaration& declaration)
+{
+    return QStringLiteral(
+               "SELECT s.rowid, c.rowid, c.num_serie_cp, c.num_cp, c.fec_emision_cp, c.mto_base_p, "
+               "c.mto_imp_p, c.tip_cp FROM ") +
+           table(declaration, "F947PCAB") + QStringLiteral(" s JOIN ") + table(declaration, "F947PDETVC") +
+           QStringLiteral(" c ON ") + keyOn(declaration, QStringLiteral("c")) +
+           QStringLiteral(" AND c.tip_doc_per = s.tip_doc_per AND c.num_doc_per = s.num_doc_per WHERE ") +
+           keyOn(declaration, QStringLiteral("s")) + SubjectOrder +
+           QStringLiteral(", c.num_serie_cp, c.num_cp, c.tip_cp");
 }
 
 std::optional<QString> amountAt(const QSqlQuery& query, int column)
@@ -157,19 +161,31 @@ ReportReceipt receiptAt(const QSqlQuery& query, bool cashSale)
             amountAt(query, Perception)};
 }
 
+/// A statement walked in the subjects' order, standing on the row it will hand out next.
+class SubjectCursor {
+public:
+    explicit SubjectCursor(QSqlQuery query) : m_query(std::move(query)) { advance(); }
+    const QSqlQuery& row() const { return m_query; }
+    void advance() { m_onRow = m_query.next(); }
+    bool at(qlonglong subject) const { return m_onRow && m_query.value(SubjectId).toLongLong() == subject; }
+    void skip(qlonglong subject)
+    {
+        while (at(subject))
+            advance();
+    }
+
+private:
+    QSqlQuery m_query;
+    bool m_onRow = false;
+};
+
 } // namespace
 
 struct AnnexDetail::Rows {
     QSqlQuery subjects;
-    QSqlQuery detail;
-    bool onDetail = false;  // the detail stands on a row not handed out yet
+    std::optional<SubjectCursor> receipts;
+    std::optional<SubjectCursor> cashSales;
     qlonglong subject = -1; // the current subject's row id
-    void advance() { onDetail = detail.next(); }
-    bool inSubject(int part) const
-    {
-        return onDetail && detail.value(SubjectId).toLongLong() == subject &&
-               detail.value(Part).toInt() == part;
-    }
 };
 
 AnnexDetail::AnnexDetail(HostDatabase& db, const StoredDeclaration& declaration)
@@ -179,12 +195,9 @@ AnnexDetail::AnnexDetail(HostDatabase& db, const StoredDeclaration& declaration)
     QVariantList values{key.ruc, key.periodo, key.formulario};
     if (declaration.enviada)
         values.append(declaration.correl);
-    QVariantList detail;
-    for (int i = 0; i < 5; ++i) // r, v and s of the receipts; c and s of the cash sales
-        detail += values;
     m_rows->subjects = db.run(subjectsSql(declaration), values);
-    m_rows->detail = db.run(detailSql(declaration), detail);
-    m_rows->advance();
+    m_rows->receipts.emplace(db.run(receiptsSql(declaration), values + values + values));
+    m_rows->cashSales.emplace(db.run(cashSalesSql(declaration), values + values));
 }
 
 AnnexDetail::~AnnexDetail() = default;
@@ -192,8 +205,8 @@ AnnexDetail::~AnnexDetail() = default;
 std::optional<ReportSubject> AnnexDetail::nextSubject()
 {
     Rows& rows = *m_rows;
-    while (rows.onDetail && rows.detail.value(SubjectId).toLongLong() == rows.subject)
-        rows.advance();
+    rows.receipts->skip(rows.subject);
+    rows.cashSales->skip(rows.subject);
     QSqlQuery& q = rows.subjects;
     if (!q.next())
         return std::nullopt;
@@ -207,17 +220,13 @@ std::optional<ReportSubject> AnnexDetail::nextSubject()
 std::optional<std::pair<ReportReceipt, QList<ReportVoucher>>> AnnexDetail::nextReceipt()
 {
     Rows& rows = *m_rows;
-    if (!rows.inSubject(0))
+    SubjectCursor& receipts = *rows.receipts;
+    if (!receipts.at(rows.subject))
         return std::nullopt;
-    const QSqlQuery& q = rows.detail;
-    if (q.value(ReceiptId).isNull()) {
-        // A subject without receipts has one row, without them.
-        rows.advance();
-        return std::nullopt;
-    }
+    const QSqlQuery& q = receipts.row();
     const qlonglong receipt = q.value(ReceiptId).toLongLong();
     std::pair<ReportReceipt, QList<ReportVoucher>> result{receiptAt(q, false), {}};
-    for (; rows.inSubject(0) && q.value(ReceiptId).toLongLong() == receipt; rows.advance())
+    for (; receipts.at(rows.subject) && q.value(ReceiptId).toLongLong() == receipt; receipts.advance())
         if (!q.value(VoucherId).isNull())
             result.second.append({q.value(Tipo).toString(), q.value(VoucherSerie).toString(),
                                   q.value(VoucherNumero).toString(), dateAt(q, VoucherFecha),
@@ -228,12 +237,12 @@ std::optional<std::pair<ReportReceipt, QList<ReportVoucher>>> AnnexDetail::nextR
 std::optional<ReportReceipt> AnnexDetail::nextCashSale()
 {
     Rows& rows = *m_rows;
-    while (rows.inSubject(0))
-        rows.advance();
-    if (!rows.inSubject(1))
+    rows.receipts->skip(rows.subject);
+    SubjectCursor& sales = *rows.cashSales;
+    if (!sales.at(rows.subject))
         return std::nullopt;
-    ReportReceipt sale = receiptAt(rows.detail, true);
-    rows.advance();
+    ReportReceipt sale = receiptAt(sales.row(), true);
+    sales.advance();
     return sale;
 }
 
