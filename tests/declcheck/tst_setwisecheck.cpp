@@ -1,6 +1,7 @@
 #include "checkrun.h"
 #include "clitestkit.h"
 #include "clock.h"
+#include "largedeclaration.h"
 #include "rowwalkcheck.h"
 #include "saveddeclaration.h"
 #include "submissionargs.h"
@@ -170,6 +171,21 @@ private slots:
         writeTextFile(expected, errorReportLines(args, Clock::now(), walked));
         QCOMPARE(fileLines(report), fileLines(expected));
         QCOMPARE(fileBytes(report), fileBytes(expected));
+    }
+
+    /// The generated declaration the programs are measured on balances, by both walks.
+    void aGeneratedLargeDeclarationBalances()
+    {
+        TestHost host;
+        LargeDeclaration large;
+        large.ruc = SavedDeclaration::Declarant;
+        large.periodo = QStringLiteral("200504");
+        large.vouchers = 2000;
+        large.store(host.db());
+        const SubmissionArgs args = SubmissionArgs::parse(SavedDeclaration().commandLine());
+        QCOMPARE(checkDeclarationRowByRow(host.db(), args), QStringList());
+        QCOMPARE(runConsistencyCheck(host.session(), host.db(), args), CheckVerdict::Passed);
+        QCOMPARE(host.db().scalar(QStringLiteral("SELECT count(*) FROM F947PDETCP")).toInt(), 2000);
     }
 };
 DECL_TEST(TestSetWiseCheck)
