@@ -1,6 +1,6 @@
 #include "hostdatabase.h"
 
-#include "integrity.h"
+#include "sqlfunctions.h"
 
 #include <QAtomicInteger>
 #include <QDate>
@@ -130,6 +130,7 @@ std::unique_ptr<HostDatabase> HostDatabase::open(const QString& path, const Opti
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(options.busyTimeoutMs));
         if (!db.open())
             throw DbError::fromSql(db.lastError());
+        registerSqlFunctions(db);
     }
     // Reading the schema touches the file: a lock held by another program, a read-only file
     // or a file that is not a database shows up here.
@@ -144,7 +145,6 @@ std::unique_ptr<HostDatabase> HostDatabase::open(const QString& path, const Opti
     if ((info.exists() && !info.isWritable()) || !QFileInfo(info.absolutePath()).isWritable())
         throw DbError(DbError::ReadOnly, readOnlyText(path));
     result->run(QStringLiteral("PRAGMA journal_mode=DELETE"));
-    registerIntegrityFunction(*result);
     return result;
 }
 

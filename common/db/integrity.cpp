@@ -7,7 +7,6 @@
 #include <QDate>
 #include <QDateTime>
 #include <QStringList>
-#include <sqlite3.h>
 
 namespace {
 
@@ -206,75 +205,4 @@ QString integrityLayout(HostDatabase& db, const QString& table, int keyCount)
     for (qsizetype i = 0; i + 1 < columns.size(); ++i)
         types.append(columns[i].declaredType);
     return QString::number(keyCount) + QLatin1Char(':') + types.join(QLatin1Char(','));
-}
-
-namespace {
-struct Layout {
-    int keyCount = 0;
-    QList<FieldKind> kinds;
-};
-
-void deleteLayout(void* layout)
-{
-    delete static_cast<Layout*>(layout);
-}
-
-/// A value of the engine as the Qt driver hands it over, so the code reads it as it reads a
-/// row fetched through a query.
-QVariant variantOf(sqlite3_value* value)
-{
-    switch (sqlite3_value_type(value)) {
-    case SQLITE_INTEGER:
-        return QVariant(qlonglong(sqlite3_value_int64(value)));
-    case SQLITE_FLOAT:
-        return QVariant(sqlite3_value_double(value));
-    case SQLITE_NULL:
-        return {};
-    default:
-        return QString(reinterpret_cast<const QChar*>(sqlite3_value_text16(value)),
-                       sqlite3_value_bytes16(value) / 2);
-    }
-}
-
-void codigoControlFunction(sqlite3_context* context, int argc, sqlite3_value** argv)
-{
-    if (argc < 1) {
-        sqlite3_result_error(context, "codigo_control: falta la disposición de la tabla", -1);
-        return;
-    }
-    // The layout is the same for every row of a statement: read once, kept with the statement.
-    Layout parsed;
-    const Layout* layout = static_cast<const Layout*>(sqlite3_get_auxdata(context, 0));
-    if (!layout) {
-        const QString text = variantOf(argv[0]).toString();
-        const qsizetype colon = text.indexOf(QLatin1Char(':'));
-        parsed.keyCount = text.left(colon).toInt();
-        for (const QString& type : text.mid(colon + 1).split(QLatin1Char(',')))
-            parsed.kinds.append(kindOf(type));
-        layout = &parsed;
-        sqlite3_set_auxdata(context, 0, new Layout(parsed), deleteLayout);
-    }
-    if (layout->kinds.size() != argc - 1) {
-        sqlite3_result_error(context, "codigo_control: los campos no corresponden a la tabla", -1);
-        return;
-    }
-    QList<QVariant> values;
-    values.reserve(argc - 1);
-    for (int i = 1; i < argc; ++i)
-        values.append(variantOf(argv[i]));
-    const QString code = codeOf(layout->kinds, values, layout->keyCount);
-    sqlite3_result_text16(context, code.utf16(), int(code.size() * 2), SQLITE_TRANSIENT);
-}
-} // namespace
-
-void registerIntegrityFunction(HostDatabase& db)
-{
-    auto* handle = static_cast<sqlite3*>(db.nativeHandle());
-    if (!handle)
-        return;
-    const int rc =
-        sqlite3_create_function_v2(handle, "codigo_control", -1, SQLITE_UTF16 | SQLITE_DETERMINISTIC, nullptr,
-                                   codigoControlFunction, nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK)
-        throw DbError(DbError::General, QString::fromUtf8(sqlite3_errstr(rc)));
 }

@@ -28,13 +28,11 @@ QString CodigoControl(const QList<TypedValue>& row, int keyCount);
 /// case); the column order and types are read from the database itself.
 QString CodigoControl(HostDatabase& db, const QString& table, const QVariantMap& values, int keyCount);
 
-/// The layout the SQL function codigo_control(layout, field1, ..., fieldN) reads: the number of
-/// key fields and the declared type of every column of `table` before its code, in order. The
-/// function answers what CodigoControl answers for the same fields; an INSERT ... SELECT binds
-/// the layout once and lets the engine compute the code of every row it copies.
+/// The layout the SQL function codigo_control(layout, field1, ..., fieldN) reads (see
+/// sqlfunctions.h): the number of key fields and the declared type of every column of `table`
+/// before its code, in order. An INSERT ... SELECT binds it once and lets the engine compute the
+/// code of every row it copies.
 QString integrityLayout(HostDatabase& db, const QString& table, int keyCount);
-/// Registers codigo_control on the connection; HostDatabase::open does it for every database.
-void registerIntegrityFunction(HostDatabase& db);
 
 /// Inserts a row, binding every value; columns not given are stored as null. When the table's
 /// definition carries an integrity code, the row's "cnumero" is computed first.
