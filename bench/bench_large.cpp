@@ -39,9 +39,11 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <cstdio>
 #include <sys/resource.h>
 
@@ -229,6 +231,24 @@ bool runStep(const QString& step, const QString& folder)
             window.findChild<QTabWidget*>(QStringLiteral("SSTab1"))->setCurrentIndex(1);
             QCoreApplication::processEvents();
             window.grab().save(picture);
+        }
+        // BENCH_SAVE=1 saves through the window and says how long it went without handling events.
+        if (qEnvironmentVariableIsSet("BENCH_SAVE")) {
+            QElapsedTimer sinceTick;
+            qint64 longest = 0;
+            QTimer timer;
+            QObject::connect(&timer, &QTimer::timeout, [&] {
+                if (sinceTick.isValid())
+                    longest = std::max(longest, sinceTick.elapsed());
+                sinceTick.restart();
+            });
+            timer.start(10);
+            QElapsedTimer clock;
+            clock.start();
+            window.findChild<QPushButton*>(QStringLiteral("CmdGrabar"))->click();
+            std::fprintf(stderr, "window save: %.2f s, longest without events %lld ms, messages: %s\n",
+                         clock.elapsed() / 1000.0, longest,
+                         qPrintable(scripted.texts().join(QLatin1String(" / "))));
         }
         return grid && grid->model()->rowCount() > 0;
     }

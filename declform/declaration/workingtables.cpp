@@ -162,6 +162,14 @@ int CuentaDocs(HostDatabase& db, const QString& numDocPer)
         .toInt();
 }
 
+qint64 filasDetalle(HostDatabase& db)
+{
+    return db
+        .scalar(QStringLiteral(
+            "SELECT (SELECT count(*) FROM TMPF947PDET) + (SELECT count(*) FROM TMPF947PDETCP)"))
+        .toLongLong();
+}
+
 void eliminaSujeto(HostDatabase& db, const QString& numDocPer)
 {
     Transaction transaction(db);

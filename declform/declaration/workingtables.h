@@ -46,6 +46,9 @@ DetailTotals totalesAlAbrir(HostDatabase& db);
 /// CuentaDocs: the number of receipts (of both kinds) of a subject in the working tables.
 int CuentaDocs(HostDatabase& db, const QString& numDocPer);
 
+/// The receipts and payment vouchers in the working tables, together: what saving copies.
+qint64 filasDetalle(HostDatabase& db);
+
 /// Deletes a subject with its receipts and their payment vouchers from the working tables.
 void eliminaSujeto(HostDatabase& db, const QString& numDocPer);
 

@@ -33,6 +33,8 @@ const QString OrdenCambiado = QStringLiteral(" El número de orden ha cambiado. 
 const QString FormularioModificado =
     QStringLiteral("¿El formulario ha sido modificado, desea guardar los cambios?");
 const QString GrabandoDeclaracion = QStringLiteral("Grabando la declaración...");
+// Rows of detail from which saving takes long enough to show its progress.
+constexpr qint64 ProgressRows = 50000;
 const QString SinInconsistencias = QStringLiteral("La declaración no presenta inconsistencias.");
 const QString MensajesTxt = QStringLiteral("Mens.txt");
 } // namespace
@@ -92,21 +94,27 @@ bool Frm947::grabaDeclaracion()
 {
     const DeclarationForm form = formulario();
     // A large declaration takes seconds to save: the window shows how it goes and lets the
-    // user stop it, nothing being written then.
-    QProgressDialog progress(GrabandoDeclaracion, QStringLiteral("Cancelar"), 0, 0, this);
-    progress.setObjectName(QStringLiteral("PrgGrabar"));
-    progress.setWindowModality(Qt::ApplicationModal);
-    progress.setMinimumDuration(500);
+    // user stop it, nothing being written then. The dialog is up before the engine starts, so
+    // the focus it takes is handed over (and any field's check on leaving run) outside the save.
+    std::optional<QProgressDialog> progress;
+    std::function<bool()> tick;
     QElapsedTimer sinceEvents;
-    sinceEvents.start();
-    const SaveResult saved = GrabaDeclaracion(m_ctx.db, form, Clock::today(), [&] {
-        if (sinceEvents.elapsed() >= 50) {
-            progress.setValue(0);
-            QCoreApplication::processEvents();
-            sinceEvents.restart();
-        }
-        return !progress.wasCanceled();
-    });
+    if (filasDetalle(m_ctx.db) >= ProgressRows) {
+        progress.emplace(GrabandoDeclaracion, QStringLiteral("Cancelar"), 0, 0, this);
+        progress->setObjectName(QStringLiteral("PrgGrabar"));
+        progress->setWindowModality(Qt::ApplicationModal);
+        progress->show();
+        QCoreApplication::processEvents();
+        sinceEvents.start();
+        tick = [&] {
+            if (sinceEvents.elapsed() >= 50) {
+                QCoreApplication::processEvents();
+                sinceEvents.restart();
+            }
+            return !progress->wasCanceled();
+        };
+    }
+    const SaveResult saved = GrabaDeclaracion(m_ctx.db, form, Clock::today(), tick);
     progress.reset();
     if (saved.cancelada)
         return false;
