@@ -144,10 +144,9 @@ void Installation::restore()
         qFatal("cannot restore the installation");
 }
 
-QString Installation::writeImportFile(const QStringList& lines, const QString& suffix) const
+QString Installation::writeImportFile(const QString& ruc, const QString& key, const QStringList& lines) const
 {
-    const QString path =
-        importFolder() + QStringLiteral("/0947") + Ruc + Key + suffix + QStringLiteral(".TXT");
+    const QString path = importFolder() + QStringLiteral("/0947") + ruc + key + QStringLiteral(".TXT");
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         qFatal("cannot write %s", qPrintable(path));
@@ -156,15 +155,17 @@ QString Installation::writeImportFile(const QStringList& lines, const QString& s
     return path;
 }
 
-QStringList receiptLines(int first, int count)
+QStringList receiptLines(int first, int count, int month)
 {
-    static const char* const subjects[] = {"20000000001|EMPRESA UNO SAC|||", "20555666773|EMPRESA DOS SAC|||",
+    static const char* const subjects[] = {"20000000001|EMPRESA UNO SAC|||", "20444333228|EMPRESA DOS SAC|||",
                                            "10405060707||QUISPE|MAMANI|JUAN"};
     QStringList lines;
     for (int i = first; i < first + count; ++i) {
         const QString amount = QString::number(100 + i % 900) + QStringLiteral(".00");
-        lines.append(QLatin1String(subjects[i % 3]) + QStringLiteral("|1|%1|15/05/2014|").arg(i) + amount +
-                     QStringLiteral("|01|1|%1|10/05/2014|").arg(i) + amount + QLatin1Char('|'));
+        const QString mm = QStringLiteral("%1").arg(month, 2, 10, QLatin1Char('0'));
+        lines.append(QLatin1String(subjects[i % 3]) + QStringLiteral("|1|%1|15/%2/2014|").arg(i).arg(mm) +
+                     amount + QStringLiteral("|01|1|%1|10/%2/2014|").arg(i).arg(mm) + amount +
+                     QLatin1Char('|'));
     }
     return lines;
 }

@@ -73,7 +73,9 @@ public:
     void restore();
 
     /// Writes an import file of the declarant and period; answers its path.
-    QString writeImportFile(const QStringList& lines, const QString& suffix = {}) const;
+    QString writeImportFile(const QStringList& lines) const { return writeImportFile(Ruc, Key, lines); }
+    /// The same for another declarant or period (`key` YYYYMM).
+    QString writeImportFile(const QString& ruc, const QString& key, const QStringList& lines) const;
 
 private:
     QTemporaryDir m_dir;
@@ -83,9 +85,9 @@ private:
     bool m_valid = false;
 };
 
-/// `count` lines of receipts of the period, each its own receipt with one voucher, numbered
+/// `count` lines of receipts of a month of 2014, each its own receipt with one voucher, numbered
 /// from `first`; a few subjects share them.
-QStringList receiptLines(int first, int count);
+QStringList receiptLines(int first, int count, int month = 5);
 /// A program of the build folder.
 QString programPath(const QString& name);
 /// Copies a folder with everything in it; false when something could not be copied.

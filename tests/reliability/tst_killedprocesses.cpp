@@ -186,10 +186,14 @@ private:
             return {QStringLiteral("kovaris"), {QStringLiteral("enviar"), Ruc, Key}, Key, {2}};
         }
         const Finished saved =
-            kova.run(QStringLiteral("save_worker"), {QStringLiteral("400"), QStringLiteral("100")});
+            kova.run(QStringLiteral("reliability_worker"),
+                     {QStringLiteral("save"), QStringLiteral("400"), QStringLiteral("100")});
         if (saved.exitCode != 0)
-            qFatal("save_worker: %s", qPrintable(saved.errors));
-        return {QStringLiteral("save_worker"), {QStringLiteral("600"), QStringLiteral("250")}, Key, {0}};
+            qFatal("reliability_worker: %s", qPrintable(saved.errors));
+        return {QStringLiteral("reliability_worker"),
+                {QStringLiteral("save"), QStringLiteral("600"), QStringLiteral("250")},
+                Key,
+                {0}};
     }
 };
 DECL_TEST(TestKilledProcesses)
