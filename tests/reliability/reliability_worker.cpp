@@ -5,7 +5,7 @@
 //       working tables, then GrabaDeclaracion stores it over what was saved. Every subject has
 //       one receipt of AMOUNT with one voucher.
 //   reliability_worker spool COUNT
-//       registers COUNT reports in the spool with their files, as the print dialog does, and
+//       registers COUNT reports in the spool and writes their files, as the print dialog does, and
 //       prints how many it registered.
 #include "clock.h"
 #include "configuration.h"
@@ -107,20 +107,13 @@ int save(HostDatabase& db, const QStringList& arguments)
 int spool(const Session& session, HostDatabase& db, int count)
 {
     for (int i = 0; i < count; ++i) {
-        // The row stands only with its file, as every report of the module is registered.
-        Transaction transaction(db, Transaction::Immediate);
+        // As the print dialog does: the number first, then the report into its file.
         const QString file =
             reportFilePath(session, RegistraSpool(db, reportcode::Declaration, 6,
                                                   QStringLiteral("20100123453"), session.usuarioSistema));
-        try {
-            ReportWriter writer(file);
-            writer.EmiteLinea(QStringLiteral("REPORTE %1").arg(i + 1));
-            writer.close();
-        } catch (...) {
-            QFile::remove(file);
-            throw;
-        }
-        transaction.commit();
+        ReportWriter writer(file);
+        writer.EmiteLinea(QStringLiteral("REPORTE %1").arg(i + 1));
+        writer.close();
         std::printf("%s\n", qPrintable(QFileInfo(file).fileName()));
     }
     return 0;
