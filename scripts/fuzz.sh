@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets (clang, libFuzzer, ASan, UBSan) in build-fuzz/ when needed and runs each
+# Builds the fuzz targets (clang, libFuzzer, ASan, UBSan) in build-asan/ when needed and runs each
 # one over its seeds in fuzz/corpus/ for SECONDS (default 60). Stops at the first crash, leak,
 # hang or sanitizer report, printing the input that caused it; the input is also kept in
-# build-fuzz/findings/. The inputs each target tried are summed up at the end.
+# build-asan/findings/. The inputs each target tried are summed up at the end.
 #   scripts/fuzz.sh [SECONDS] [TARGET...]      TARGET: importline markup kvini submissionargs
 #                                              sendingdirectory importargs
 set -euo pipefail
@@ -11,12 +11,12 @@ seconds=${1:-60}
 shift || true
 targets=("$@")
 [ ${#targets[@]} -eq 0 ] && targets=(importline markup kvini submissionargs sendingdirectory importargs)
-build="$top/build-fuzz"
+build="$top/build-asan"
 jobs=$(nproc 2>/dev/null || echo 2)
 [ "$jobs" -gt 2 ] && jobs=2
 
 if [ ! -f "$build/CMakeCache.txt" ]; then
-    CC=clang CXX=clang++ cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDECL_FUZZ=ON >/dev/null
+    CC=clang CXX=clang++ cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DDECL_FUZZ=ON >/dev/null
 fi
 cmake --build "$build" -j"$jobs" --target fuzz_all >/dev/null
 
