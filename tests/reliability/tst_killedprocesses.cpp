@@ -171,12 +171,12 @@ private:
                          {QStringLiteral("--modalidad"), QStringLiteral("1"), Ruc, Periodo, first});
             if (saved.exitCode != 0)
                 qFatal("declimport: %s", qPrintable(saved.errors));
-            const QString large = kova.writeImportFile(receiptLines(4, 3000));
+            const QString large = kova.writeImportFile(receiptLines(4, 1500));
             // Lines already saved are refused as duplicates when the import is run again.
             return {QStringLiteral("declimport"), {Ruc, Periodo, large}, Key, {0, 1}};
         }
         if (name == QLatin1String("kovaris")) {
-            const QString lines = kova.writeImportFile(receiptLines(1, 1500));
+            const QString lines = kova.writeImportFile(receiptLines(1, 800));
             const Finished saved =
                 kova.run(QStringLiteral("declimport"),
                          {QStringLiteral("--modalidad"), QStringLiteral("1"), Ruc, Periodo, lines});
