@@ -1,123 +1,31 @@
 #include "consistencycheck.h"
 
+#include "checkrules.h"
 #include "hostdatabase.h"
 #include "money.h"
 #include "submissionargs.h"
-#include "vbformat.h"
+#include "tabledefs.h"
 
-#include <QHash>
 #include <array>
 #include <functional>
 #include <optional>
 
 namespace {
 
-/// A module table whose count and sums the declaration also carries in its boxes.
-struct CheckTable {
-    QString name;
-    QString countBox;
-    QString baseBox;
-    QString perceptionBox; ///< empty: the table has no perception column
-    QString baseColumn;
-    QString perceptionColumn;
-    QString description; ///< how the messages name the table
-};
-
-const std::array<CheckTable, 4> Tables = {{
-    {QStringLiteral("F947PCAB"), QStringLiteral("501"), QStringLiteral("502"), QStringLiteral("503"),
-     QStringLiteral("mto_base_p"), QStringLiteral("mto_imp_p"),
-     QStringLiteral("del detalle de percepciones por sujeto de percepción")},
-    {QStringLiteral("F947PDET"), QStringLiteral("510"), QStringLiteral("511"), QStringLiteral("512"),
-     QStringLiteral("mto_base_p"), QStringLiteral("mto_imp_p"),
-     QStringLiteral("de los comprobantes de percepción emitidos - con CDP")},
-    {QStringLiteral("F947PDETVC"), QStringLiteral("513"), QStringLiteral("514"), QStringLiteral("515"),
-     QStringLiteral("mto_base_p"), QStringLiteral("mto_imp_p"),
-     QStringLiteral("de los comprobantes de percepción emitidos - al contado")},
-    {QStringLiteral("F947PDETCP"), QStringLiteral("516"), QStringLiteral("517"), QString(),
-     QStringLiteral("mto_detcp"), QString(),
-     QStringLiteral("del detalle de comprobantes de pago involucrado")},
-}};
-enum TableIndex { Subjects, Receipts, CashSales, Vouchers };
-
-/// Every row of `source` needs a row of `target` with the same values in `columns`.
-struct RowMatch {
-    QString source;
-    QString target;
-    QStringList columns;
-    QString missingMessage;
-    QString label; ///< what the check verifies, for the message of a check that fails to run
-};
-
-const std::array<RowMatch, 4> RowMatches = {{
-    {QStringLiteral("F947PDET"),
-     QStringLiteral("F947PCAB"),
-     {QStringLiteral("tip_doc_per"), QStringLiteral("num_doc_per")},
-     QStringLiteral(
-         ") Existen comprobantes de percepción emitidos con CDP- pero no existe el sujeto de percepción."),
-     QStringLiteral("de los sujetos de los comprobantes de percepción emitidos con CDP")},
-    {QStringLiteral("F947PDETVC"),
-     QStringLiteral("F947PCAB"),
-     {QStringLiteral("tip_doc_per"), QStringLiteral("num_doc_per")},
-     QStringLiteral(
-         ") Existen comprobantes de percepción emitidos al contado- pero no existe el sujeto de percepción."),
-     QStringLiteral("de los sujetos de los comprobantes de percepción emitidos al contado")},
-    {QStringLiteral("F947PDET"),
-     QStringLiteral("F947PDETCP"),
-     {QStringLiteral("num_doc_per"), QStringLiteral("num_serie_cp"), QStringLiteral("num_cp")},
-     QStringLiteral(
-         ") Existen comprobantes de percepción emitidos con CDP- pero no existe el CDP involucrado."),
-     QStringLiteral("de los CDP involucrados de los comprobantes de percepción emitidos con CDP")},
-    {QStringLiteral("F947PDETCP"),
-     QStringLiteral("F947PDET"),
-     {QStringLiteral("num_doc_per"), QStringLiteral("num_serie_cp"), QStringLiteral("num_cp")},
-     QStringLiteral(
-         ") Existe el CDP involucrado-pero no existe el comprobante de percepción emitido con CDP."),
-     QStringLiteral("de los comprobantes de percepción emitidos de los CDP involucrados")},
-}};
-
-struct Totals {
-    Money count;
-    Money base;
-    Money perception;
-};
-
-/// An amount column as the detail stores it: a decimal text; null or blank counts as zero.
-Money amountOf(const QVariant& value, const QString& table)
+/// A sum the database answers with amount_sum: ten-thousandths of a unit, null when an amount
+/// was not a number.
+std::optional<Money> summed(const QVariant& value)
 {
-    const QString text = value.toString().trimmed();
-    if (text.isEmpty())
-        return {};
-    const std::optional<Money> amount = numericValue(text);
-    if (!amount)
-        throw CheckError(QStringLiteral("el monto \"") + text + QStringLiteral("\" de ") + table +
-                         QStringLiteral(" no es un número"));
-    return *amount;
+    if (value.isNull())
+        return std::nullopt;
+    return Money::fromUnits(value.toLongLong());
 }
 
-/// A declared value and a computed total agree when, both rounded to whole units, they are at
-/// most one unit apart.
-bool agree(const Money& declared, const Money& computed)
+/// The declaration's key on the columns of table alias `alias`, for SubmissionArgs::keyValues().
+QString keyOf(const QString& alias)
 {
-    const Money difference = declared.roundedHalfAway(0) - computed.roundedHalfAway(0);
-    return difference.abs() <= Money::fromInt(1);
-}
-
-QString subjectKey(const QVariant& type, const QVariant& number)
-{
-    // Document numbers compare without regard to case, as the key columns do.
-    return type.toString() + QLatin1Char('|') + number.toString().trimmed().toUpper();
-}
-
-/// A table's sum disagrees with its box. The subjects' table names the box (`amount`, "el
-/// monto total cobrado"); the others speak of the declaration (`total`, "El monto total cobrado").
-QString sumMessage(int index, const QString& box, const QString& amount, const QString& total)
-{
-    const QString& description = Tables[index].description;
-    if (index == Subjects)
-        return QStringLiteral(") El valor de la casilla ") + box + QStringLiteral(" no coincide con ") +
-               amount + QLatin1Char(' ') + description + QLatin1Char('.');
-    return QStringLiteral(") ") + total + QLatin1Char(' ') + description +
-           QStringLiteral(" no coincide con lo registrado en la declaración.");
+    return alias + QStringLiteral(".tip_doc_d = ? AND ") + alias + QStringLiteral(".doc_id_d = ? AND ") +
+           alias + QStringLiteral(".periodo = ? AND ") + alias + QStringLiteral(".formulario = ?");
 }
 
 class Checker {
@@ -128,13 +36,11 @@ public:
     {
         // Box 005 (rectification) selects between two ways of balancing the tables that make the
         // same comparisons, so the balance does not depend on it.
-        for (int i = 0; i < int(Tables.size()); ++i)
-            check(Tables[i].description, [&] { balanceTable(i); });
-        check(QStringLiteral("de la casilla 401"), [&] { checkBox401(); });
-        check(QStringLiteral("de los comprobantes emitidos contra el detalle del sujeto de percepción"),
-              [&] { checkReceiptsAgainstSubjects(); });
-        check(QStringLiteral("de cada sujeto de percepción contra sus comprobantes de percepción emitidos"),
-              [&] { checkEachSubject(); });
+        for (int i = 0; i < int(CheckTables.size()); ++i)
+            check(CheckTables[i].description, [&] { balanceTable(i); });
+        check(Box401Label, [&] { checkBox401(); });
+        check(DetailLabel, [&] { checkReceiptsAgainstSubjects(); });
+        check(EachSubjectLabel, [&] { checkEachSubject(); });
         for (const RowMatch& match : RowMatches)
             check(match.label, [&] { checkRowsHaveTheirMatch(match); });
         return m_lines;
@@ -147,74 +53,58 @@ private:
         try {
             body();
         } catch (const std::runtime_error& e) {
-            m_lines.append(QStringLiteral(") No se pudo completar la verificación ") + label +
-                           QStringLiteral(": ") + QString::fromUtf8(e.what()));
+            m_lines.append(cannotCompleteMessage(label, QString::fromUtf8(e.what())));
         }
     }
 
-    QString box(const QString& casilla)
-    {
-        return m_db
-            .scalar(QStringLiteral("SELECT i_valor FROM DET WHERE ") + SubmissionArgs::keyCondition() +
-                        QStringLiteral(" AND casilla = ?"),
-                    m_args.keyValues() << casilla)
-            .toString()
-            .trimmed();
-    }
-
-    /// A box that is not stored holds zero (saving leaves empty boxes out); a value that is not
-    /// a number agrees with nothing.
-    bool boxAgrees(const QString& casilla, const Money& computed)
-    {
-        const QString value = box(casilla);
-        if (value.isEmpty())
-            return agree(Money(), computed);
-        const std::optional<Money> declared = numericValue(value);
-        return declared && agree(*declared, computed);
-    }
-
+    /// The count and sums of a table, computed by the database. When an amount is not a number
+    /// the first such row in key order says which (the amount charged before the perception).
     const Totals& totals(int index)
     {
         std::optional<Totals>& cached = m_totals[index];
         if (!cached) {
-            const CheckTable& table = Tables[index];
+            const CheckTable& table = CheckTables[index];
             const QString perception =
                 table.perceptionColumn.isEmpty() ? QStringLiteral("NULL") : table.perceptionColumn;
-            QSqlQuery rows = m_db.run(QStringLiteral("SELECT ") + table.baseColumn + QStringLiteral(", ") +
-                                          perception + QStringLiteral(" FROM ") + table.name +
-                                          QStringLiteral(" WHERE ") + SubmissionArgs::keyCondition(),
-                                      m_args.keyValues());
-            Totals sum;
-            while (rows.next()) {
-                sum.count += Money::fromInt(1);
-                sum.base += amountOf(rows.value(0), table.name);
-                sum.perception += amountOf(rows.value(1), table.name);
-            }
-            cached = sum;
+            QSqlQuery sums =
+                m_db.run(QStringLiteral("SELECT count(*), amount_sum(") + table.baseColumn +
+                             QStringLiteral("), amount_sum(") + perception + QStringLiteral(") FROM ") +
+                             table.name + QStringLiteral(" WHERE ") + SubmissionArgs::keyCondition(),
+                         m_args.keyValues());
+            sums.next();
+            const Money count = Money::fromInt(sums.value(0).toLongLong());
+            const std::optional<Money> base = summed(sums.value(1));
+            const std::optional<Money> perceived = summed(sums.value(2));
+            sums.finish();
+            if (!base || !perceived)
+                throwFirstBadAmount(table, perception);
+            cached = Totals{count, *base, *perceived};
         }
         return *cached;
     }
 
-    void balanceTable(int index)
+    [[noreturn]] void throwFirstBadAmount(const CheckTable& table, const QString& perception)
     {
-        const CheckTable& table = Tables[index];
-        const Totals& sum = totals(index);
-        if (!boxAgrees(table.countBox, sum.count))
-            m_lines.append(QStringLiteral(") La cantidad de registros de la casilla ") + table.countBox +
-                           QStringLiteral(" no coincide ") + table.description);
-        if (!boxAgrees(table.baseBox, sum.base))
-            m_lines.append(sumMessage(index, table.baseBox, QStringLiteral("el monto total cobrado"),
-                                      QStringLiteral("El monto total cobrado")));
-        if (!table.perceptionBox.isEmpty() && !boxAgrees(table.perceptionBox, sum.perception))
-            m_lines.append(sumMessage(index, table.perceptionBox, QStringLiteral("el importe de percepción"),
-                                      QStringLiteral("El monto total percibido")));
+        QSqlQuery row = m_db.run(
+            QStringLiteral("SELECT ") + table.baseColumn + QStringLiteral(", ") + perception +
+                QStringLiteral(" FROM ") + table.name + QStringLiteral(" WHERE ") +
+                SubmissionArgs::keyCondition() + QStringLiteral(" AND (amount_bad(") + table.baseColumn +
+                QStringLiteral(") = 1 OR amount_bad(") + perception + QStringLiteral(") = 1) ORDER BY ") +
+                findTableDef(table.name)->primaryKey.join(QStringLiteral(", ")) + QStringLiteral(" LIMIT 1"),
+            m_args.keyValues());
+        if (row.next()) {
+            amountOf(row.value(0), table.name);
+            amountOf(row.value(1), table.name);
+        }
+        throw CheckError(QStringLiteral("un monto de ") + table.name + QStringLiteral(" no es un número"));
     }
+
+    void balanceTable(int index) { m_lines.append(balanceMessages(m_db, m_args, index, totals(index))); }
 
     void checkBox401()
     {
-        if (!boxAgrees(QStringLiteral("401"), totals(Subjects).perception))
-            m_lines.append(QStringLiteral(
-                ") El total percibido del detalle del sujeto de percepción no coincide con la casilla 401."));
+        if (!boxAgrees(m_db, m_args, QStringLiteral("401"), totals(Subjects).perception))
+            m_lines.append(Box401Text);
     }
 
     void checkReceiptsAgainstSubjects()
@@ -223,79 +113,72 @@ private:
         const Totals& receipts = totals(Receipts);
         const Totals& cashSales = totals(CashSales);
         if (!agree(receipts.base + cashSales.base, subjects.base))
-            m_lines.append(
-                QStringLiteral(") El total cobrado de comprobantes emitidos no coincide con el total cobrado "
-                               "en el detalle del sujeto de percepción."));
+            m_lines.append(DetailBaseText);
         if (!agree(receipts.perception + cashSales.perception, subjects.perception))
-            m_lines.append(
-                QStringLiteral(") El total percibido de comprobantes emitidos no coincide con lo percibido "
-                               "en el detalle del sujeto de percepción."));
+            m_lines.append(DetailPerceptionText);
     }
 
-    /// Each subject's amounts against the sum of its receipts with vouchers and cash sales; the
-    /// first subject that disagrees gives the one message of this check.
+    /// Each subject's amounts against the sums of its receipts with vouchers and cash sales,
+    /// grouped by the database; the first subject that disagrees gives the one message of this
+    /// check. A subject's receipts are those of its document type and number, the number
+    /// compared trimmed and without regard to case (document numbers are digits: the database's
+    /// trim and upper, for blanks and ASCII letters, are all the comparison needs).
     void checkEachSubject()
     {
-        QHash<QString, Totals> receiptsBySubject;
-        for (const int index : {Receipts, CashSales}) {
-            const QString& table = Tables[index].name;
-            QSqlQuery rows =
-                m_db.run(QStringLiteral("SELECT tip_doc_per, num_doc_per, mto_base_p, mto_imp_p FROM ") +
-                             table + QStringLiteral(" WHERE ") + SubmissionArgs::keyCondition(),
-                         m_args.keyValues());
-            while (rows.next()) {
-                Totals& sum = receiptsBySubject[subjectKey(rows.value(0), rows.value(1))];
-                sum.base += amountOf(rows.value(2), table);
-                sum.perception += amountOf(rows.value(3), table);
-            }
-        }
-
+        // An amount that is not a number ends the check, the receipts' before the cash sales'.
+        totals(Receipts);
+        totals(CashSales);
+        const QString detail = QStringLiteral("SELECT tip_doc_per, num_doc_per, mto_base_p, mto_imp_p FROM ");
+        QVariantList values = m_args.keyValues();
+        values << m_args.keyValues() << m_args.keyValues();
         QSqlQuery subjects = m_db.run(
-            QStringLiteral("SELECT tip_doc_per, num_doc_per, mto_base_p, mto_imp_p FROM "
-                           "F947PCAB WHERE ") +
-                SubmissionArgs::keyCondition() + QStringLiteral(" ORDER BY tip_doc_per, num_doc_per"),
-            m_args.keyValues());
+            QStringLiteral("SELECT s.mto_base_p, s.mto_imp_p, r.base, r.perception FROM F947PCAB s "
+                           "LEFT JOIN (SELECT tip_doc_per, upper(trim(num_doc_per)) AS subject, "
+                           "amount_sum(mto_base_p) AS base, amount_sum(mto_imp_p) AS perception FROM (") +
+                detail + CheckTables[Receipts].name + QStringLiteral(" WHERE ") +
+                SubmissionArgs::keyCondition() + QStringLiteral(" UNION ALL ") + detail +
+                CheckTables[CashSales].name + QStringLiteral(" WHERE ") + SubmissionArgs::keyCondition() +
+                QStringLiteral(") GROUP BY tip_doc_per, upper(trim(num_doc_per))) r "
+                               "ON r.tip_doc_per = s.tip_doc_per AND r.subject = upper(trim(s.num_doc_per)) "
+                               "WHERE ") +
+                keyOf(QStringLiteral("s")) + QStringLiteral(" ORDER BY s.tip_doc_per, s.num_doc_per"),
+            values);
         bool any = false;
         while (subjects.next()) {
             any = true;
-            const Totals receipts = receiptsBySubject.value(subjectKey(subjects.value(0), subjects.value(1)));
-            if (!agree(amountOf(subjects.value(2), Tables[Subjects].name), receipts.base)) {
-                m_lines.append(
-                    QStringLiteral(") La base imponible del sujeto de percepción no coincide con la base "
-                                   "imponible del comprobante de percepción emitido."));
+            const Money base = summed(subjects.value(2)).value_or(Money());
+            const Money perception = summed(subjects.value(3)).value_or(Money());
+            if (!agree(amountOf(subjects.value(0), CheckTables[Subjects].name), base)) {
+                m_lines.append(SubjectBaseText);
                 return;
             }
-            if (!agree(amountOf(subjects.value(3), Tables[Subjects].name), receipts.perception)) {
-                m_lines.append(QStringLiteral(") La percepción del sujeto no coincide con la percepción del "
-                                              "comprobante de percepción emitido."));
+            if (!agree(amountOf(subjects.value(1), CheckTables[Subjects].name), perception)) {
+                m_lines.append(SubjectPerceptionText);
                 return;
             }
         }
         if (!any)
-            m_lines.append(QStringLiteral(
-                ") No existe información de detalle de percepciones por sujetos de percepción."));
+            m_lines.append(NoSubjectsText);
     }
 
+    /// The source's keys the target lacks, as one set difference: a row of either table is
+    /// found by its key, never by searching the other table row by row.
     void checkRowsHaveTheirMatch(const RowMatch& match)
     {
-        QStringList same;
-        for (const QString& column : match.columns)
-            same.append(QStringLiteral("t.") + column + QStringLiteral(" = s.") + column);
-        const QString sql =
-            QStringLiteral("SELECT 1 FROM ") + match.source + QStringLiteral(" s WHERE ") +
-            SubmissionArgs::keyCondition() + QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM ") +
-            match.target +
-            QStringLiteral(" t WHERE t.tip_doc_d = s.tip_doc_d AND t.doc_id_d = s.doc_id_d"
-                           " AND t.periodo = s.periodo AND t.formulario = s.formulario AND ") +
-            same.join(QStringLiteral(" AND ")) + QLatin1Char(')');
-        if (m_db.exists(sql, m_args.keyValues()))
+        const QString columns = match.columns.join(QStringLiteral(", "));
+        const QString sql = QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM ") + match.source +
+                            QStringLiteral(" WHERE ") + SubmissionArgs::keyCondition() +
+                            QStringLiteral(" EXCEPT SELECT ") + columns + QStringLiteral(" FROM ") +
+                            match.target + QStringLiteral(" WHERE ") + SubmissionArgs::keyCondition() +
+                            QStringLiteral(" LIMIT 1");
+        if (m_db.exists(sql, m_args.keyValues() << m_args.keyValues()))
             m_lines.append(match.missingMessage);
     }
 
     HostDatabase& m_db;
     const SubmissionArgs& m_args;
     QStringList m_lines;
-    std::array<std::optional<Totals>, Tables.size()> m_totals;
+    std::array<std::optional<Totals>, CheckTables.size()> m_totals;
 };
 
 } // namespace

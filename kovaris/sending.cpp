@@ -1,13 +1,12 @@
 #include "sending.h"
 
-#include "integrity.h"
 #include "sendregister.h"
+#include "sqlfunctions.h"
 #include "tabledefs.h"
 #include "vbformat.h"
 
 #include <QCryptographicHash>
 #include <QSqlQuery>
-#include <QSqlRecord>
 
 namespace integrator {
 
@@ -39,14 +38,15 @@ QVariantList keyValues(const Declaration& declaration)
     return {declaration.ruc, declaration.periodo, Form};
 }
 
-/// Adds one value to the stamp: its kind and its text, each length-prefixed, so no two
-/// different rows can hash the same bytes.
-void addValue(QCryptographicHash& hash, const QVariant& value)
+/// Each row of a table as one text the database builds: every column quoted as SQL writes a
+/// literal of its type (texts in quotes with their quotes doubled, NULL, numbers, blobs in
+/// hex), separated by commas, so no two different rows read the same.
+QString quotedRowSql(HostDatabase& db, const QString& table)
 {
-    const QByteArray text = value.isNull() ? QByteArray() : value.toString().toUtf8();
-    const QByteArray head = QByteArray::number(value.isNull() ? -1 : text.size()) + ':';
-    hash.addData(head);
-    hash.addData(text);
+    QStringList quoted;
+    for (const ColumnInfo& c : db.columns(table))
+        quoted.append(QStringLiteral("quote(") + c.name + QLatin1Char(')'));
+    return quoted.join(QStringLiteral(" || ',' || "));
 }
 
 /// The columns a history row takes from the saved row: the saved table's columns the history
@@ -66,61 +66,53 @@ QStringList copiedColumns(HostDatabase& db, const QString& from, const QString& 
 }
 
 /// Copies the declaration's rows of one saved table into its history table under `correl`
-/// with one INSERT ... SELECT; the header also takes the sending's columns.
+/// with one INSERT ... SELECT, each row with the integrity code of its history row computed in
+/// the same statement; the header also takes the sending's columns. Nothing is held in memory
+/// row by row.
 void copyRows(HostDatabase& db, const Move& move, const Declaration& declaration, const QString& correl,
               const QString& control, const QDate& sent)
 {
     const QString from = QLatin1String(move.from), to = QLatin1String(move.to);
-    QStringList columns = copiedColumns(db, from, to);
-    QStringList selected = columns;
-    QVariantList values;
-    const auto add = [&](const char* column, const QVariant& value) {
-        columns.append(QLatin1String(column));
-        selected.append(QStringLiteral("?"));
-        values.append(value);
-    };
-    add("correl", correl);
+    // Every column of the history row: a column of the saved row, or a value of the sending.
+    QHash<QString, QString> expressions;
+    QHash<QString, QVariant> sending{{QStringLiteral("correl"), correl}};
+    for (const QString& column : copiedColumns(db, from, to))
+        expressions.insert(column, column);
     if (to == QLatin1String("HCAB")) {
-        columns.removeAll(QStringLiteral("estado"));
-        selected.removeAll(QStringLiteral("estado"));
-        add("control", control);
-        add("fec_env", sent);
         // Empty, not null: the module shows a null order number as "0", and a user typing the
         // number VALDEX assigned would then type it after that "0".
-        add("norden", QStringLiteral(""));
-        add("estado", 1);
+        sending.insert({{QStringLiteral("control"), control},
+                        {QStringLiteral("fec_env"), sent},
+                        {QStringLiteral("norden"), QStringLiteral("")},
+                        {QStringLiteral("estado"), 1}});
+    }
+    for (auto it = sending.cbegin(); it != sending.cend(); ++it)
+        expressions.insert(it.key(), QStringLiteral("?"));
+
+    // The values of the placeholders, in the order the history table lists its columns.
+    QStringList columns;
+    QVariantList values;
+    for (const ColumnInfo& c : db.columns(to)) {
+        const QString name = c.name.toLower();
+        if (!expressions.contains(name))
+            continue;
+        columns.append(name);
+        if (sending.contains(name))
+            values.append(sending.value(name));
+    }
+    QStringList selected;
+    for (const QString& column : columns)
+        selected.append(expressions.value(column));
+    const TableDef* def = findTableDef(to);
+    if (def && def->integrityKeyCount > 0) {
+        columns.append(QStringLiteral("cnumero"));
+        selected.append(codigoControlSql(db, to, expressions, def->integrityKeyCount));
+        values += values; // the code reads the same values again
     }
     db.execute(QStringLiteral("INSERT INTO ") + to + QStringLiteral(" (") +
                    columns.join(QStringLiteral(", ")) + QStringLiteral(") SELECT ") +
                    selected.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + from + KeyCondition,
                values + keyValues(declaration));
-}
-
-/// Gives every history row of the sending its integrity code, one row at a time.
-void stampIntegrityCodes(HostDatabase& db, const QString& table, const Declaration& declaration,
-                         const QString& correl)
-{
-    const TableDef* def = findTableDef(table);
-    if (!def || def->integrityKeyCount == 0)
-        return;
-    QStringList keyTests;
-    for (const QString& column : def->primaryKey)
-        keyTests.append(column + QStringLiteral(" = ?"));
-    const QString update = QStringLiteral("UPDATE ") + table + QStringLiteral(" SET cnumero = ? WHERE ") +
-                           keyTests.join(QStringLiteral(" AND "));
-    QSqlQuery rows =
-        db.run(QStringLiteral("SELECT * FROM ") + table + KeyCondition + QStringLiteral(" AND correl = ?"),
-               keyValues(declaration) << correl);
-    const QSqlRecord record = rows.record();
-    while (rows.next()) {
-        QVariantMap row;
-        for (int i = 0; i < record.count(); ++i)
-            row.insert(record.fieldName(i), rows.value(i));
-        QVariantList values{CodigoControl(db, table, row, def->integrityKeyCount)};
-        for (const QString& column : def->primaryKey)
-            values.append(rows.value(column));
-        db.executeCached(update, values);
-    }
 }
 
 } // namespace
@@ -152,14 +144,13 @@ QByteArray declarationStamp(HostDatabase& db, const Declaration& declaration)
         const QString table = QLatin1String(move.from);
         hash.addData(move.from);
         QSqlQuery rows =
-            db.run(QStringLiteral("SELECT * FROM ") + table + KeyCondition + QStringLiteral(" ORDER BY ") +
+            db.run(QStringLiteral("SELECT ") + quotedRowSql(db, table) + QStringLiteral(" FROM ") + table +
+                       KeyCondition + QStringLiteral(" ORDER BY ") +
                        findTableDef(table)->primaryKey.join(QStringLiteral(", ")),
                    keyValues(declaration));
-        const int columns = rows.record().count();
         while (rows.next()) {
             hash.addData("\n");
-            for (int i = 0; i < columns; ++i)
-                addValue(hash, rows.value(i));
+            hash.addData(rows.value(0).toString().toUtf8());
         }
     }
     transaction.commit();
@@ -189,7 +180,6 @@ QString moveToHistory(HostDatabase& db, const Declaration& declaration, const QS
         throw SendError(AbandonedText);
     for (const Move& move : moves) {
         copyRows(db, move, declaration, correl, control, sent);
-        stampIntegrityCodes(db, QLatin1String(move.to), declaration, correl);
         db.execute(QStringLiteral("DELETE FROM ") + QLatin1String(move.from) + KeyCondition, key);
     }
     transaction.commit();

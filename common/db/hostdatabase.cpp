@@ -1,5 +1,7 @@
 #include "hostdatabase.h"
 
+#include "sqlfunctions.h"
+
 #include <QAtomicInteger>
 #include <QDate>
 #include <QDateTime>
@@ -68,6 +70,7 @@ std::unique_ptr<HostDatabase> HostDatabase::open(const QString& path, const Opti
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(options.busyTimeoutMs));
         if (!db.open())
             throw DbError::fromSql(db.lastError());
+        registerSqlFunctions(db);
     }
     // Reading the schema touches the file: a lock held by another program, a read-only file
     // or a file that is not a database shows up here.

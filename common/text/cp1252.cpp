@@ -68,16 +68,17 @@ bool fitsCp1252(const QString& text)
 
 QByteArray toCp1252(const QString& text)
 {
-    QByteArray bytes;
-    bytes.reserve(text.size());
+    QByteArray bytes(text.size(), Qt::Uninitialized);
+    char* out = bytes.data();
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
         // A character outside the basic plane is one character: one "?", not two.
         if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
             ++i;
         const int byte = byteFor(c.unicode());
-        bytes += byte == Unmapped ? '?' : char(byte);
+        *out++ = byte == Unmapped ? '?' : char(byte);
     }
+    bytes.truncate(out - bytes.constData());
     return bytes;
 }
 
@@ -108,6 +109,9 @@ QString decodeTextFile(const QByteArray& bytes)
 QString blankControls(QString text)
 {
     for (QChar& c : text) {
+        // Printable ASCII, nearly every character of a report line, is never a control.
+        if (c.unicode() >= 0x20 && c.unicode() < 0x7F)
+            continue;
         const QChar::Category category = c.category();
         if (category == QChar::Other_Control || category == QChar::Separator_Line ||
             category == QChar::Separator_Paragraph)

@@ -14,36 +14,6 @@ QString text(const QSqlQuery& query, const char* column)
     return query.value(QLatin1String(column)).toString();
 }
 
-std::optional<QString> amount(const QSqlQuery& query, const char* column)
-{
-    const QVariant value = query.value(QLatin1String(column));
-    if (value.isNull())
-        return std::nullopt;
-    return value.toString();
-}
-
-QDate date(const QSqlQuery& query, const char* column)
-{
-    return QDate::fromString(text(query, column).left(10), QStringLiteral("yyyy-MM-dd"));
-}
-
-/// The receipts (F947PDET) or the cash sales (F947PDETVC, which carry their voucher type) of a subject.
-QList<ReportReceipt> receipts(HostDatabase& db, const StoredDeclaration& declaration, bool cashSales,
-                              const ReportSubject& subject)
-{
-    const QString table = cashSales ? QStringLiteral("F947PDETVC") : QStringLiteral("F947PDET");
-    const QString order =
-        cashSales ? QStringLiteral("num_serie_cp, num_cp, tip_cp") : QStringLiteral("num_serie_cp, num_cp");
-    QList<ReportReceipt> rows;
-    QSqlQuery q = runStoredRows(db, declaration, table, QStringLiteral("*"),
-                                QStringLiteral(" AND tip_doc_per = ? AND num_doc_per = ?"),
-                                {subject.tipDocPer, subject.numDocPer}, order);
-    while (q.next())
-        rows.append({text(q, "num_serie_cp"), text(q, "num_cp"), cashSales ? text(q, "tip_cp") : QString(),
-                     date(q, "fec_emision_cp"), amount(q, "mto_base_p"), amount(q, "mto_imp_p")});
-    return rows;
-}
-
 /// The trimmed description of a parameter row whose trimmed key is `code`, cut to `width`.
 std::optional<QString> parameterDescription(HostDatabase& db, const char* numero, const QString& code,
                                             int width)
@@ -72,30 +42,208 @@ QList<ReportSubject> sujetosDeclaracion(HostDatabase& db, const StoredDeclaratio
     return subjects;
 }
 
-QList<ReportReceipt> recibosSujeto(HostDatabase& db, const StoredDeclaration& declaration,
-                                   const ReportSubject& subject)
+namespace {
+
+// The columns of the statements of the annexes' receipts and cash sales.
+enum DetailColumn {
+    SubjectId,
+    ReceiptId,
+    Serie,
+    Numero,
+    Fecha,
+    Base,
+    Perception,
+    Tipo, // the voucher's type, or the cash sale's
+    VoucherId,
+    VoucherSerie,
+    VoucherNumero,
+    VoucherFecha,
+    VoucherMonto,
+};
+
+// Subjects, receipts and cash sales are read in this one order of the subjects, so each
+// statement goes through the subjects in step with the others.
+const QString SubjectOrder = QStringLiteral(" ORDER BY s.num_doc_per, s.tip_doc_per, s.rowid");
+
+/// The declaration's key on the columns of `alias`, for a saved or a sent declaration.
+QString keyOn(const StoredDeclaration& declaration, const QString& alias)
 {
-    return receipts(db, declaration, false, subject);
+    QString condition = alias + QStringLiteral(".tip_doc_d = 6 AND ") + alias +
+                        QStringLiteral(".doc_id_d = ? AND ") + alias + QStringLiteral(".periodo = ? AND ") +
+                        alias + QStringLiteral(".formulario = ?");
+    if (declaration.enviada)
+        condition += QStringLiteral(" AND ") + alias + QStringLiteral(".correl = ?");
+    return condition;
 }
 
-QList<ReportReceipt> ventasContadoSujeto(HostDatabase& db, const StoredDeclaration& declaration,
-                                         const ReportSubject& subject)
+QString table(const StoredDeclaration& declaration, const char* name)
 {
-    return receipts(db, declaration, true, subject);
+    return (declaration.enviada ? QStringLiteral("H") : QString()) + QLatin1String(name);
 }
 
-QList<ReportVoucher> comprobantesRecibo(HostDatabase& db, const StoredDeclaration& declaration,
-                                        const ReportSubject& subject, const ReportReceipt& receipt)
+QString subjectsSql(const StoredDeclaration& declaration)
 {
-    QList<ReportVoucher> vouchers;
-    QSqlQuery q = runStoredRows(db, declaration, QStringLiteral("F947PDETCP"), QStringLiteral("*"),
-                                QStringLiteral(" AND num_doc_per = ? AND num_serie_cp = ? AND num_cp = ?"),
-                                {subject.numDocPer, receipt.serie, receipt.numero},
-                                QStringLiteral("tip_doc_detcp, num_serie_detcp, num_detcp"));
-    while (q.next())
-        vouchers.append({text(q, "tip_doc_detcp"), text(q, "num_serie_detcp"), text(q, "num_detcp"),
-                         date(q, "fec_emis_detcp"), text(q, "mto_detcp")});
-    return vouchers;
+    return QStringLiteral("SELECT s.rowid, s.num_doc_per, s.tip_doc_per, s.des_razon, s.des_apellido_p, "
+                          "s.des_apellido_m, s.des_nombres, s.mto_base_p, s.mto_imp_p FROM ") +
+           table(declaration, "F947PCAB") + QStringLiteral(" s WHERE ") +
+           keyOn(declaration, QStringLiteral("s")) + SubjectOrder;
+}
+
+/// The receipts of every subject with their vouchers: one row for a receipt without vouchers;
+/// no row for a subject without receipts.
+QString receiptsSql(const StoredDeclaration& declaration)
+{
+    return QStringLiteral(
+               "SELECT s.rowid, r.rowid, r.num_serie_cp, r.num_cp, r.fec_emision_cp, r.mto_base_p, "
+               "r.mto_imp_p, v.tip_doc_detcp, v.rowid, v.num_serie_detcp, v.num_detcp, "
+               "v.fec_emis_detcp, v.mto_detcp FROM ") +
+           table(declaration, "F947PCAB") + QStringLiteral(" s JOIN ") + table(declaration, "F947PDET") +
+           QStringLiteral(" r ON ") + keyOn(declaration, QStringLiteral("r")) +
+           QStringLiteral(" AND r.tip_doc_per = s.tip_doc_per AND r.num_doc_per = s.num_doc_per LEFT JOIN ") +
+           table(declaration, "F947PDETCP") + QStringLiteral(" v ON ") +
+           keyOn(declaration, QStringLiteral("v")) +
+           // The vouchers of a receipt are found by the subject's number, series and number.
+           QStringLiteral(" AND v.num_doc_per = s.num_doc_per AND v.num_serie_cp = r.num_serie_cp AND "
+                          "v.num_cp = r.num_cp WHERE ") +
+           keyOn(declaration, QStringLiteral("s")) + SubjectOrder +
+           QStringLiteral(", r.num_serie_cp, r.num_cp, v.tip_doc_detcp, v.num_serie_detcp, v.num_detcp");
+}
+
+QString cashSalesSql(const StoredDeclaration& declaration)
+{
+    return QStringLiteral(
+               "SELECT s.rowid, c.rowid, c.num_serie_cp, c.num_cp, c.fec_emision_cp, c.mto_base_p, "
+               "c.mto_imp_p, c.tip_cp FROM ") +
+           table(declaration, "F947PCAB") + QStringLiteral(" s JOIN ") + table(declaration, "F947PDETVC") +
+           QStringLiteral(" c ON ") + keyOn(declaration, QStringLiteral("c")) +
+           QStringLiteral(" AND c.tip_doc_per = s.tip_doc_per AND c.num_doc_per = s.num_doc_per WHERE ") +
+           keyOn(declaration, QStringLiteral("s")) + SubjectOrder +
+           QStringLiteral(", c.num_serie_cp, c.num_cp, c.tip_cp");
+}
+
+std::optional<QString> amountAt(const QSqlQuery& query, int column)
+{
+    const QVariant value = query.value(column);
+    if (value.isNull())
+        return std::nullopt;
+    return value.toString();
+}
+
+QDate dateAt(const QSqlQuery& query, int column)
+{
+    const QString text = query.value(column).toString().left(10);
+    // The stored form "yyyy-MM-dd" is read directly; anything else as the format says.
+    const auto digits = [&](int from, int count) {
+        int value = 0;
+        for (int i = from; i < from + count; ++i) {
+            const char16_t c = text.at(i).unicode();
+            if (c < u'0' || c > u'9')
+                return -1;
+            value = value * 10 + (c - u'0');
+        }
+        return value;
+    };
+    if (text.size() == 10 && text.at(4) == u'-' && text.at(7) == u'-') {
+        const int year = digits(0, 4), month = digits(5, 2), day = digits(8, 2);
+        if (year >= 1000 && month >= 0 && day >= 0)
+            return QDate(year, month, day);
+    }
+    return QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
+}
+
+ReportReceipt receiptAt(const QSqlQuery& query, bool cashSale)
+{
+    return {query.value(Serie).toString(),
+            query.value(Numero).toString(),
+            cashSale ? query.value(Tipo).toString() : QString(),
+            dateAt(query, Fecha),
+            amountAt(query, Base),
+            amountAt(query, Perception)};
+}
+
+/// A statement walked in the subjects' order, standing on the row it will hand out next.
+class SubjectCursor {
+public:
+    explicit SubjectCursor(QSqlQuery query) : m_query(std::move(query)) { advance(); }
+    const QSqlQuery& row() const { return m_query; }
+    void advance() { m_onRow = m_query.next(); }
+    bool at(qlonglong subject) const { return m_onRow && m_query.value(SubjectId).toLongLong() == subject; }
+    void skip(qlonglong subject)
+    {
+        while (at(subject))
+            advance();
+    }
+
+private:
+    QSqlQuery m_query;
+    bool m_onRow = false;
+};
+
+} // namespace
+
+struct AnnexDetail::Rows {
+    QSqlQuery subjects;
+    std::optional<SubjectCursor> receipts;
+    std::optional<SubjectCursor> cashSales;
+    qlonglong subject = -1; // the current subject's row id
+};
+
+AnnexDetail::AnnexDetail(HostDatabase& db, const StoredDeclaration& declaration)
+    : m_rows(std::make_unique<Rows>())
+{
+    const DeclarationKey& key = declaration.key;
+    QVariantList values{key.ruc, key.periodo, key.formulario};
+    if (declaration.enviada)
+        values.append(declaration.correl);
+    m_rows->subjects = db.run(subjectsSql(declaration), values);
+    m_rows->receipts.emplace(db.run(receiptsSql(declaration), values + values + values));
+    m_rows->cashSales.emplace(db.run(cashSalesSql(declaration), values + values));
+}
+
+AnnexDetail::~AnnexDetail() = default;
+
+std::optional<ReportSubject> AnnexDetail::nextSubject()
+{
+    Rows& rows = *m_rows;
+    rows.receipts->skip(rows.subject);
+    rows.cashSales->skip(rows.subject);
+    QSqlQuery& q = rows.subjects;
+    if (!q.next())
+        return std::nullopt;
+    rows.subject = q.value(0).toLongLong();
+    return ReportSubject{q.value(2).toInt(), q.value(1).toString(),
+                         nombreSujeto(q.value(3).toString(), q.value(4).toString(), q.value(5).toString(),
+                                      q.value(6).toString()),
+                         q.value(7).toString(), q.value(8).toString()};
+}
+
+std::optional<std::pair<ReportReceipt, QList<ReportVoucher>>> AnnexDetail::nextReceipt()
+{
+    Rows& rows = *m_rows;
+    SubjectCursor& receipts = *rows.receipts;
+    if (!receipts.at(rows.subject))
+        return std::nullopt;
+    const QSqlQuery& q = receipts.row();
+    const qlonglong receipt = q.value(ReceiptId).toLongLong();
+    std::pair<ReportReceipt, QList<ReportVoucher>> result{receiptAt(q, false), {}};
+    for (; receipts.at(rows.subject) && q.value(ReceiptId).toLongLong() == receipt; receipts.advance())
+        if (!q.value(VoucherId).isNull())
+            result.second.append({q.value(Tipo).toString(), q.value(VoucherSerie).toString(),
+                                  q.value(VoucherNumero).toString(), dateAt(q, VoucherFecha),
+                                  q.value(VoucherMonto).toString()});
+    return result;
+}
+
+std::optional<ReportReceipt> AnnexDetail::nextCashSale()
+{
+    Rows& rows = *m_rows;
+    rows.receipts->skip(rows.subject);
+    SubjectCursor& sales = *rows.cashSales;
+    if (!sales.at(rows.subject))
+        return std::nullopt;
+    ReportReceipt sale = receiptAt(sales.row(), true);
+    sales.advance();
+    return sale;
 }
 
 int CuentaRecibos(HostDatabase& db, const StoredDeclaration& declaration)

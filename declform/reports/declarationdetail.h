@@ -5,7 +5,9 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <memory>
 #include <optional>
+#include <utility>
 
 class HostDatabase;
 
@@ -40,6 +42,30 @@ struct ReportVoucher {
     QString monto;
 };
 
+/// The detail of a stored declaration as the annexes report lists it, read with one ordered
+/// statement: the subjects by document number, each followed by its receipts (by series and
+/// number) with their payment vouchers (by type, series and number) and then by its cash sales
+/// (by series, number and type). Rows are read as they are asked for, so a declaration of any
+/// size is walked in the same memory. Throws DbError.
+class AnnexDetail {
+public:
+    AnnexDetail(HostDatabase& db, const StoredDeclaration& declaration);
+    ~AnnexDetail();
+    AnnexDetail(const AnnexDetail&) = delete;
+    AnnexDetail& operator=(const AnnexDetail&) = delete;
+
+    /// The next subject, after whatever is left of the current one; nothing after the last.
+    std::optional<ReportSubject> nextSubject();
+    /// The current subject's next receipt with its vouchers; nothing after its last.
+    std::optional<std::pair<ReportReceipt, QList<ReportVoucher>>> nextReceipt();
+    /// The current subject's next cash sale, once its receipts are read; nothing after its last.
+    std::optional<ReportReceipt> nextCashSale();
+
+private:
+    struct Rows;
+    std::unique_ptr<Rows> m_rows;
+};
+
 /// A payment-voucher type in use: its code and the first 35 characters of its description.
 struct VoucherType {
     QString codigo;
@@ -48,15 +74,6 @@ struct VoucherType {
 
 /// The subjects of the declaration by document number.
 QList<ReportSubject> sujetosDeclaracion(HostDatabase& db, const StoredDeclaration& declaration);
-/// The perception receipts of a subject, by series and number.
-QList<ReportReceipt> recibosSujeto(HostDatabase& db, const StoredDeclaration& declaration,
-                                   const ReportSubject& subject);
-/// The cash sales of a subject, by series, number and type.
-QList<ReportReceipt> ventasContadoSujeto(HostDatabase& db, const StoredDeclaration& declaration,
-                                         const ReportSubject& subject);
-/// The payment vouchers behind a receipt, by type, series and number.
-QList<ReportVoucher> comprobantesRecibo(HostDatabase& db, const StoredDeclaration& declaration,
-                                        const ReportSubject& subject, const ReportReceipt& receipt);
 /// CuentaRecibos: the number of perception receipts of the declaration (cash sales not counted).
 int CuentaRecibos(HostDatabase& db, const StoredDeclaration& declaration);
 

@@ -60,7 +60,7 @@ private:
         if (m_lines > FullPage)
             pageBreak();
     }
-    void writeSubject(const ReportSubject& subject);
+    void writeSubject(const ReportSubject& subject, AnnexDetail& detail);
     QString receiptPart(const ReportReceipt& receipt, Money& base, Money& perception) const;
     QString voucherPart(const ReportVoucher& voucher) const;
     QString amount(const std::optional<QString>& value, Money& sum) const;
@@ -160,7 +160,7 @@ QString AnnexesReport::voucherPart(const ReportVoucher& voucher) const
            dateText(voucher.fecha) + QStringLiteral("  ") + m_host.AjustaAnchoNumero(amountText, 18);
 }
 
-void AnnexesReport::writeSubject(const ReportSubject& subject)
+void AnnexesReport::writeSubject(const ReportSubject& subject, AnnexDetail& detail)
 {
     int records = 0;
     Money base;
@@ -169,9 +169,9 @@ void AnnexesReport::writeSubject(const ReportSubject& subject)
     ++m_lines;
 
     const QString gap = blanks(3);
-    for (const ReportReceipt& receipt : recibosSujeto(m_db, m_d.declaration, subject)) {
-        QString receiptText = receiptPart(receipt, base, perception);
-        const QList<ReportVoucher> vouchers = comprobantesRecibo(m_db, m_d.declaration, subject, receipt);
+    while (const auto receipt = detail.nextReceipt()) {
+        QString receiptText = receiptPart(receipt->first, base, perception);
+        const QList<ReportVoucher>& vouchers = receipt->second;
         // A receipt is printed on the line of its first voucher; one without vouchers alone.
         if (vouchers.isEmpty()) {
             breakWhenFull();
@@ -189,8 +189,8 @@ void AnnexesReport::writeSubject(const ReportSubject& subject)
 
     breakWhenFull();
     ++m_lines;
-    for (const ReportReceipt& sale : ventasContadoSujeto(m_db, m_d.declaration, subject)) {
-        const QString text = receiptPart(sale, base, perception) + gap + sale.tipo + QStringLiteral("  ") +
+    while (const auto sale = detail.nextCashSale()) {
+        const QString text = receiptPart(*sale, base, perception) + gap + sale->tipo + QStringLiteral("  ") +
                              QStringLiteral("Venta al Contado");
         breakWhenFull();
         line(text);
@@ -226,11 +226,12 @@ void AnnexesReport::write()
 {
     CabeceraAnexo();
     m_lines = HeaderLines;
-    const QList<ReportSubject> subjects = sujetosDeclaracion(m_db, m_d.declaration);
-    if (subjects.isEmpty())
+    AnnexDetail detail(m_db, m_d.declaration);
+    std::optional<ReportSubject> subject = detail.nextSubject();
+    if (!subject)
         return;
-    for (const ReportSubject& subject : subjects)
-        writeSubject(subject);
+    for (; subject; subject = detail.nextSubject())
+        writeSubject(*subject, detail);
 
     if (m_lines > FullForLegend)
         pageBreak();

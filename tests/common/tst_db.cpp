@@ -3,6 +3,7 @@
 #include "integrity.h"
 #include "lookups.h"
 #include "opendb.h"
+#include "sqlfunctions.h"
 #include "tabledefs.h"
 #include "testhost.h"
 #include "testregistry.h"
@@ -87,6 +88,89 @@ private slots:
         // B = "ACME" 706 + "1" 49 + "100.00" 1001 + "2.00" 478 + "1" 49 = 2283
         QCOMPARE(host.db().scalar(QStringLiteral("SELECT cnumero FROM F947PCAB")).toString(),
                  QStringLiteral("689283"));
+    }
+
+    void amountSumIsExact_data()
+    {
+        QTest::addColumn<QVariantList>("amounts");
+        QTest::addColumn<QVariant>("sum"); // ten-thousandths; null when one is not a number
+        QTest::addColumn<int>("bad");
+        QTest::newRow("stored form") << QVariantList{QStringLiteral("1000.00"), QStringLiteral("0.15"),
+                                                     QStringLiteral("-12.05"), QStringLiteral(".5")}
+                                     << QVariant(9886000LL) << 0;
+        // Read in floating point these ten would sum to 1.4999999999999998.
+        QTest::newRow("no binary rounding")
+            << QVariantList(10, QStringLiteral("0.15")) << QVariant(15000LL) << 0;
+        QTest::newRow("forms the platform reads")
+            << QVariantList{QStringLiteral("1,234.50"), QStringLiteral("(5)"), QStringLiteral("12-"),
+                            QStringLiteral(" 7 "), QStringLiteral("+1")}
+            << QVariant(12255000LL) << 0;
+        QTest::newRow("blank and null count as zero")
+            << QVariantList{QString(), QStringLiteral("   "), QStringLiteral("\t"), QStringLiteral("3")}
+            << QVariant(30000LL) << 0;
+        QTest::newRow("fifth decimal rounds half to even")
+            << QVariantList{QStringLiteral("0.00005"), QStringLiteral("0.00015"), QStringLiteral("1.23456")}
+            << QVariant(12348LL) << 0;
+        QTest::newRow("one not a number")
+            << QVariantList{QStringLiteral("1"), QStringLiteral("12,3a"), QStringLiteral("1e3")} << QVariant()
+            << 2;
+        QTest::newRow("no rows") << QVariantList{} << QVariant(0LL) << 0;
+    }
+    void amountSumIsExact()
+    {
+        QFETCH(QVariantList, amounts);
+        QFETCH(QVariant, sum);
+        QFETCH(int, bad);
+        TestHost host;
+        HostDatabase& db = host.db();
+        db.execute(QStringLiteral("CREATE TEMP TABLE amounts (x TEXT)"));
+        for (const QVariant& amount : amounts)
+            db.execute(QStringLiteral("INSERT INTO amounts VALUES (?)"), {amount});
+        QSqlQuery row =
+            db.run(QStringLiteral("SELECT amount_sum(x), coalesce(sum(amount_bad(x)), 0) FROM amounts"));
+        QVERIFY(row.next());
+        QCOMPARE(row.value(0).isNull(), sum.isNull());
+        if (!sum.isNull())
+            QCOMPARE(row.value(0).toLongLong(), sum.toLongLong());
+        QCOMPARE(row.value(1).toInt(), bad);
+    }
+
+    /// The integrity code computed inside a statement is the one insertRow stores.
+    void codigoControlInSqlIsTheStoredCode()
+    {
+        TestHost host;
+        HostDatabase& db = host.db();
+        const QVariantMap key = {{QStringLiteral("tip_doc_d"), 6},
+                                 {QStringLiteral("doc_id_d"), QStringLiteral("20100123453")},
+                                 {QStringLiteral("periodo"), QStringLiteral("200504")},
+                                 {QStringLiteral("formulario"), QStringLiteral("0947")}};
+        QVariantMap receipt = key;
+        receipt.insert({{QStringLiteral("tip_doc_per"), 6},
+                        {QStringLiteral("num_doc_per"), QStringLiteral("20555666773")},
+                        {QStringLiteral("num_serie_cp"), QStringLiteral("ÑA01")},
+                        {QStringLiteral("num_cp"), QStringLiteral("00000012")},
+                        {QStringLiteral("fec_emision_cp"), QDate(2005, 4, 30)},
+                        {QStringLiteral("mto_base_p"), QStringLiteral(" 1,000.50 ")},
+                        {QStringLiteral("por_tasa_p"), QStringLiteral("0.0099")}});
+        insertRow(db, QStringLiteral("F947PDET"), receipt);
+        QVariantMap header = key;
+        header.insert({{QStringLiteral("rectifica"), QStringLiteral("1")},
+                       {QStringLiteral("fec_pro"), QDateTime(QDate(2005, 5, 2), QTime(9, 15, 30))},
+                       {QStringLiteral("efectivo"), QStringLiteral("250")},
+                       {QStringLiteral("estado"), 9}});
+        insertRow(db, QStringLiteral("CAB"), header);
+
+        for (const QString& table : {QStringLiteral("F947PDET"), QStringLiteral("CAB")}) {
+            QHash<QString, QString> columns;
+            for (const ColumnInfo& c : db.columns(table))
+                columns.insert(c.name.toLower(), c.name);
+            const QString code = codigoControlSql(db, table, columns, findTableDef(table)->integrityKeyCount);
+            QSqlQuery row =
+                db.run(QStringLiteral("SELECT cnumero, ") + code + QStringLiteral(" FROM ") + table);
+            QVERIFY(row.next());
+            QVERIFY(!row.value(0).toString().isEmpty());
+            QCOMPARE(row.value(1).toString(), row.value(0).toString());
+        }
     }
 
     void tablesEnforceKeysAndSizes()

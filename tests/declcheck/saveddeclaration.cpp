@@ -147,6 +147,14 @@ SavedDeclaration SavedDeclaration::oneReceipt(const QString& period)
     return d;
 }
 
+SavedDeclaration SavedDeclaration::twoSubjects()
+{
+    SavedDeclaration d = oneReceipt();
+    d.subject(CashSaleSubject, "500.40", "4.50")
+        .cashSale(CashSaleSubject, "0003", "000000000000777", "500.40", "4.50");
+    return d;
+}
+
 void SavedDeclaration::store(HostDatabase& db) const
 {
     const QString stored = m_period.endsWith(QLatin1String("00")) ? m_period.left(4) : m_period;

@@ -24,6 +24,10 @@ public:
     static inline const QString OneReceiptSubject = QStringLiteral("20555666773");
     /// A balanced declaration: one subject with one receipt and its voucher.
     static SavedDeclaration oneReceipt(const QString& period = QStringLiteral("200504"));
+    static inline const QString CashSaleSubject = QStringLiteral("10405060707");
+    /// A balanced declaration of two subjects: oneReceipt() and a subject with one cash sale
+    /// whose perception (4.50) sits on a half unit.
+    static SavedDeclaration twoSubjects();
 
     /// `period` as the command line gives it: YYYYMM, or YYYY00 for an annual declaration.
     explicit SavedDeclaration(QString period = QStringLiteral("200504"), QString ruc = Declarant);

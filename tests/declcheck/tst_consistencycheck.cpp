@@ -12,21 +12,7 @@ namespace {
 using Edit = std::function<void(SavedDeclaration&)>;
 
 const QString First = QStringLiteral("20555666773");
-const QString Second = QStringLiteral("10405060707");
 const QString Third = QStringLiteral("20444333228");
-
-/// Two subjects: one with a receipt and its voucher, one with a cash sale whose perception
-/// (4.50) sits on a half unit.
-SavedDeclaration balancedDeclaration()
-{
-    SavedDeclaration d;
-    d.subject(First, "1000.00", "10.00")
-        .receipt(First, "0001", "00000001", "1000.00", "10.00")
-        .voucher(First, "0001", "00000001", "1000.00")
-        .subject(Second, "500.40", "4.50")
-        .cashSale(Second, "0003", "000000000000777", "500.40", "4.50");
-    return d;
-}
 
 QStringList check(TestHost& host, const SavedDeclaration& declaration)
 {
@@ -160,7 +146,7 @@ private slots:
         QFETCH(Edit, edit);
         QFETCH(QStringList, expected);
         TestHost host;
-        SavedDeclaration declaration = balancedDeclaration();
+        SavedDeclaration declaration = SavedDeclaration::twoSubjects();
         edit(declaration);
         QCOMPARE(check(host, declaration), expected);
     }
@@ -176,7 +162,7 @@ private slots:
     {
         QFETCH(QString, box005);
         TestHost host;
-        SavedDeclaration declaration = balancedDeclaration();
+        SavedDeclaration declaration = SavedDeclaration::twoSubjects();
         declaration.box(QStringLiteral("512"), QStringLiteral("12"));
         if (box005.isEmpty())
             declaration.noBox(QStringLiteral("005"));
@@ -201,7 +187,7 @@ private slots:
     void aCheckThatCannotRunEndsAloneAndTheOthersGoOn()
     {
         TestHost host;
-        SavedDeclaration declaration = balancedDeclaration();
+        SavedDeclaration declaration = SavedDeclaration::twoSubjects();
         declaration.receipt(Third, "0002", "00000005", "200.00", "2.00")
             .voucher(Third, "0002", "00000005", "200.00");
         declaration.store(host.db());

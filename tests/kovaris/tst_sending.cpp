@@ -1,7 +1,9 @@
 #include "integrity.h"
+#include "largedeclaration.h"
 #include "sampledeclaration.h"
 #include "sending.h"
 #include "sendregister.h"
+#include "tabledefs.h"
 #include "testhost.h"
 #include "testregistry.h"
 
@@ -94,6 +96,63 @@ private slots:
             db.scalar(QStringLiteral("SELECT i_valor FROM HDET WHERE correl = '002' AND casilla = '401'"))
                 .toString(),
             QStringLiteral("11"));
+    }
+
+    /// The move copies set-wise: each history row holds its saved row's values and the
+    /// integrity code computed, row by row, from the history row itself.
+    void historyRowsAreTheSavedRowsWithTheirOwnCodes()
+    {
+        TestHost host;
+        HostDatabase& db = host.db();
+        LargeDeclaration large;
+        large.ruc = Ruc;
+        large.periodo = Period;
+        large.vouchers = 60;
+        large.store(db);
+        const integrator::Declaration declaration{Ruc, Period};
+        const QList<std::pair<QString, QString>> moved = {
+            {QStringLiteral("CAB"), QStringLiteral("HCAB")},
+            {QStringLiteral("DET"), QStringLiteral("HDET")},
+            {QStringLiteral("F947PCAB"), QStringLiteral("HF947PCAB")},
+            {QStringLiteral("F947PDET"), QStringLiteral("HF947PDET")},
+            {QStringLiteral("F947PDETVC"), QStringLiteral("HF947PDETVC")},
+            {QStringLiteral("F947PDETCP"), QStringLiteral("HF947PDETCP")}};
+        const auto rows = [&](const QString& table) {
+            QList<QVariantMap> result;
+            QSqlQuery query = db.run(QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" ORDER BY ") +
+                                     findTableDef(table)->primaryKey.join(QStringLiteral(", ")));
+            while (query.next()) {
+                QVariantMap row;
+                for (int i = 0; i < query.record().count(); ++i)
+                    row.insert(query.record().fieldName(i).toLower(), query.value(i));
+                result.append(row);
+            }
+            return result;
+        };
+        QMap<QString, QList<QVariantMap>> saved;
+        for (const auto& [from, to] : moved)
+            saved.insert(from, rows(from));
+
+        const QString control = reserve(db, declaration);
+        QCOMPARE(integrator::moveToHistory(db, declaration, control, QDate(2014, 5, 6),
+                                           integrator::declarationStamp(db, declaration)),
+                 QStringLiteral("001"));
+        for (const auto& [from, to] : moved) {
+            const QList<QVariantMap> history = rows(to);
+            QCOMPARE(history.size(), saved.value(from).size());
+            QVERIFY(!history.isEmpty());
+            for (qsizetype i = 0; i < history.size(); ++i) {
+                const QVariantMap& row = history.at(i);
+                QCOMPARE(row.value(QStringLiteral("correl")).toString(), QStringLiteral("001"));
+                QCOMPARE(row.value(QStringLiteral("cnumero")).toString(),
+                         CodigoControl(db, to, row, findTableDef(to)->integrityKeyCount));
+                QVariantMap expected = saved.value(from).at(i);
+                for (auto it = expected.cbegin(); it != expected.cend(); ++it)
+                    if (it.key() != QLatin1String("cnumero") &&
+                        (to != QLatin1String("HCAB") || it.key() != QLatin1String("estado")))
+                        QCOMPARE(row.value(it.key()), it.value());
+            }
+        }
     }
 
     void aFailureHalfWayMovesNothing()

@@ -1,3 +1,4 @@
+#include "declarationdetail.h"
 #include "markupreader.h"
 #include "printfixture.h"
 #include "testregistry.h"
@@ -123,6 +124,85 @@ private slots:
         }
         QCOMPARE(legend, legendPage);
         QVERIFY2(found, qPrintable(line));
+    }
+
+    /// The detail is read in one ordered pass: subjects by number whatever order they were
+    /// stored in, a subject without receipts or cash sales, keys matched without regard to case,
+    /// and a sent declaration's rows apart from the saved one's.
+    void readsTheDetailInKeyOrder_data()
+    {
+        QTest::addColumn<bool>("sent");
+        QTest::newRow("saved") << false;
+        QTest::newRow("sent") << true;
+    }
+    void readsTheDetailInKeyOrder()
+    {
+        QFETCH(bool, sent);
+        PrintHost f;
+        const auto declaration = [](TestDeclaration d, const QString& number) {
+            d.company(Sujeto1, QStringLiteral("UNO"), QStringLiteral("30.00"), QStringLiteral("0.60"))
+                .receipt(Sujeto1, QStringLiteral("FA02"), QStringLiteral("00000002"), QStringLiteral("20.00"),
+                         QStringLiteral("0.40"))
+                .voucher(Sujeto1, QStringLiteral("fa02"), QStringLiteral("00000002"), QStringLiteral("03"),
+                         QStringLiteral("B001"), QStringLiteral("8"), QStringLiteral("5.00"))
+                .voucher(Sujeto1, QStringLiteral("FA02"), QStringLiteral("00000002"), QStringLiteral("01"),
+                         QStringLiteral("F001"), QStringLiteral("9"), QStringLiteral("15.00"))
+                .receipt(Sujeto1, QStringLiteral("FA01"), QStringLiteral("00000001"), QStringLiteral("10.00"),
+                         QStringLiteral("0.20"))
+                .person(Sujeto2, QStringLiteral("QUISPE"), QStringLiteral("MAMANI"), QStringLiteral("ANA"),
+                        QStringLiteral("0"), QStringLiteral("0"))
+                .company(Sujeto3, QStringLiteral("TRES"), QStringLiteral("7.00"), QStringLiteral("0.07"))
+                .cashSale(Sujeto3, QStringLiteral("0002"), QStringLiteral("00000005"), QStringLiteral("12"),
+                          QStringLiteral("4.00"), QStringLiteral("0.04"))
+                .cashSale(Sujeto3, QStringLiteral("0001"), QStringLiteral("00000007"), QStringLiteral("12"),
+                          QStringLiteral("3.00"), QStringLiteral("0.03"))
+                .receipt(Sujeto3, QStringLiteral("0001"), number, QStringLiteral("1.00"),
+                         QStringLiteral("0.01"));
+            return d;
+        };
+        // A saved and a sent declaration of the same period: each is read alone.
+        const TestDeclaration saved = declaration(TestDeclaration(), QStringLiteral("00000001"));
+        const TestDeclaration sending = declaration(
+            TestDeclaration().sent(QStringLiteral("001"), QStringLiteral("1"), QStringLiteral("10000001")),
+            QStringLiteral("00000009"));
+        saved.store(f.host.db());
+        sending.store(f.host.db());
+
+        StoredDeclaration stored;
+        stored.key = {TestDeclaration::Declarant, QStringLiteral("200504"), QStringLiteral("0947")};
+        if (sent) {
+            stored.enviada = true;
+            stored.correl = QStringLiteral("001");
+        }
+        AnnexDetail detail(f.host.db(), stored);
+        QStringList read;
+        while (const auto subject = detail.nextSubject()) {
+            read << subject->numDocPer + QStringLiteral(" ") + subject->nombre;
+            while (const auto receipt = detail.nextReceipt()) {
+                QStringList vouchers;
+                for (const ReportVoucher& v : receipt->second)
+                    vouchers << v.tipo + QLatin1Char('-') + v.serie + QLatin1Char('-') + v.numero;
+                read << QStringLiteral("  ") + receipt->first.serie + QLatin1Char('-') +
+                            receipt->first.numero + QStringLiteral(" ") +
+                            receipt->first.fecha.toString(Qt::ISODate) + QStringLiteral(" [") +
+                            vouchers.join(QStringLiteral(" ")) + QLatin1Char(']');
+            }
+            while (const auto sale = detail.nextCashSale())
+                read << QStringLiteral("  ") + sale->serie + QLatin1Char('-') + sale->numero +
+                            QStringLiteral(" contado ") + sale->tipo + QLatin1Char(' ') +
+                            sale->mtoBaseP.value_or(QStringLiteral("-"));
+        }
+        const QString last = sent ? QStringLiteral("00000009") : QStringLiteral("00000001");
+        QCOMPARE(read, (QStringList{
+                           Sujeto2 + QStringLiteral(" QUISPE MAMANI,ANA"),
+                           Sujeto3 + QStringLiteral(" TRES"),
+                           QStringLiteral("  0001-") + last + QStringLiteral(" 2005-04-15 []"),
+                           QStringLiteral("  0001-00000007 contado 12 3.00"),
+                           QStringLiteral("  0002-00000005 contado 12 4.00"),
+                           Sujeto1 + QStringLiteral(" UNO"),
+                           QStringLiteral("  FA01-00000001 2005-04-15 []"),
+                           QStringLiteral("  FA02-00000002 2005-04-15 [01-F001-9 03-B001-8]"),
+                       }));
     }
 };
 DECL_TEST(TestAnnexesReport)

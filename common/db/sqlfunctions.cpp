@@ -1,0 +1,213 @@
+#include "sqlfunctions.h"
+
+#include "dberror.h"
+#include "hostdatabase.h"
+#include "integrity.h"
+#include "money.h"
+#include "vbformat.h"
+
+#include <QSqlDriver>
+#include <QStringList>
+#include <cstdint>
+#include <optional>
+#include <sqlite3.h>
+
+namespace {
+
+/// An amount text as the checks read it: blank, a number, or not a number.
+struct Amount {
+    enum Kind { Blank, Number, Bad };
+    Kind kind = Blank;
+    std::int64_t units = 0;
+};
+
+bool isAsciiDigit(unsigned char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+/// The common stored form "-1234.50" read straight from its bytes: an optional minus, at most
+/// 14 integer digits and 4 decimals, at least one digit. Anything else is left to numericValue.
+std::optional<std::int64_t> plainUnits(const unsigned char* text, int size)
+{
+    int i = 0;
+    const bool negative = size > 0 && text[0] == '-';
+    if (negative)
+        ++i;
+    std::int64_t whole = 0;
+    int wholeDigits = 0;
+    for (; i < size && isAsciiDigit(text[i]); ++i, ++wholeDigits) {
+        if (wholeDigits == 14)
+            return std::nullopt;
+        whole = whole * 10 + (text[i] - '0');
+    }
+    std::int64_t fraction = 0;
+    int fractionDigits = 0;
+    if (i < size && text[i] == '.') {
+        for (++i; i < size && isAsciiDigit(text[i]); ++i, ++fractionDigits) {
+            if (fractionDigits == 4)
+                return std::nullopt;
+            fraction = fraction * 10 + (text[i] - '0');
+        }
+    }
+    if (i != size || wholeDigits + fractionDigits == 0)
+        return std::nullopt;
+    for (int d = fractionDigits; d < 4; ++d)
+        fraction *= 10;
+    const std::int64_t units = whole * Money::Scale + fraction;
+    return negative ? -units : units;
+}
+
+Amount readAmount(sqlite3_value* value)
+{
+    if (sqlite3_value_type(value) == SQLITE_NULL)
+        return {};
+    const auto* text = sqlite3_value_text(value);
+    const int size = sqlite3_value_bytes(value);
+    if (!text)
+        return {};
+    if (const std::optional<std::int64_t> units = plainUnits(text, size))
+        return {Amount::Number, *units};
+    const QString trimmed = QString::fromUtf8(reinterpret_cast<const char*>(text), size).trimmed();
+    if (trimmed.isEmpty())
+        return {};
+    const std::optional<Money> money = numericValue(trimmed);
+    if (!money)
+        return {Amount::Bad, 0};
+    return {Amount::Number, money->units()};
+}
+
+struct AmountSum {
+    std::uint64_t units; // wraps as the row-by-row sum of Money would
+    bool bad;
+};
+
+void amountSumStep(sqlite3_context* context, int, sqlite3_value** argv)
+{
+    auto* sum = static_cast<AmountSum*>(sqlite3_aggregate_context(context, sizeof(AmountSum)));
+    if (!sum) {
+        sqlite3_result_error_nomem(context);
+        return;
+    }
+    const Amount amount = readAmount(argv[0]);
+    if (amount.kind == Amount::Bad)
+        sum->bad = true;
+    else
+        sum->units += std::uint64_t(amount.units);
+}
+
+void amountSumFinal(sqlite3_context* context)
+{
+    // No row at all leaves the context unallocated: an empty set sums to zero.
+    const auto* sum = static_cast<AmountSum*>(sqlite3_aggregate_context(context, 0));
+    if (sum && sum->bad)
+        sqlite3_result_null(context);
+    else
+        sqlite3_result_int64(context, sum ? std::int64_t(sum->units) : 0);
+}
+
+void amountBad(sqlite3_context* context, int, sqlite3_value** argv)
+{
+    sqlite3_result_int(context, readAmount(argv[0]).kind == Amount::Bad ? 1 : 0);
+}
+
+/// A value as the database driver hands it to the code, so the integrity code reads the same.
+QVariant variantOf(sqlite3_value* value)
+{
+    switch (sqlite3_value_type(value)) {
+    case SQLITE_INTEGER:
+        return QVariant(qlonglong(sqlite3_value_int64(value)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_value_double(value));
+    case SQLITE_BLOB:
+        return QByteArray(static_cast<const char*>(sqlite3_value_blob(value)), sqlite3_value_bytes(value));
+    case SQLITE_NULL:
+        return QVariant();
+    default:
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(value)),
+                                 sqlite3_value_bytes(value));
+    }
+}
+
+/// What codigo_control reads from its first argument "keyCount:TYPE,TYPE,...".
+struct Layout {
+    int keyCount = 0;
+    QStringList types;
+};
+
+void deleteLayout(void* layout)
+{
+    delete static_cast<Layout*>(layout);
+}
+
+void codigoControl(sqlite3_context* context, int argc, sqlite3_value** argv)
+{
+    if (argc < 1) {
+        sqlite3_result_error(context, "codigo_control: falta la disposición de la tabla", -1);
+        return;
+    }
+    // The layout is one constant of the statement: read once, kept with it.
+    auto* layout = static_cast<Layout*>(sqlite3_get_auxdata(context, 0));
+    if (!layout) {
+        const QString text = variantOf(argv[0]).toString();
+        const qsizetype colon = text.indexOf(QLatin1Char(':'));
+        sqlite3_set_auxdata(context, 0,
+                            new Layout{text.left(colon).toInt(), text.mid(colon + 1).split(QLatin1Char(','))},
+                            deleteLayout);
+        layout = static_cast<Layout*>(sqlite3_get_auxdata(context, 0));
+    }
+    if (!layout || layout->types.size() != argc - 1) {
+        sqlite3_result_error(context, "codigo_control: los campos no corresponden a la tabla", -1);
+        return;
+    }
+    QList<TypedValue> row;
+    row.reserve(argc);
+    for (int i = 1; i < argc; ++i)
+        row.append({layout->types.at(i - 1), variantOf(argv[i])});
+    row.append(TypedValue{}); // the code's own column
+    const QByteArray code = CodigoControl(row, layout->keyCount).toUtf8();
+    sqlite3_result_text(context, code.constData(), int(code.size()), SQLITE_TRANSIENT);
+}
+
+} // namespace
+
+void registerSqlFunctions(const QSqlDatabase& connection)
+{
+    const QVariant handle = connection.driver() ? connection.driver()->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        throw DbError(DbError::General, QStringLiteral("La conexión no es de SQLite."));
+    sqlite3* db = *static_cast<sqlite3* const*>(handle.constData());
+    const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+    const int results[] = {
+        sqlite3_create_function_v2(db, "amount_sum", 1, flags, nullptr, nullptr, amountSumStep,
+                                   amountSumFinal, nullptr),
+        sqlite3_create_function_v2(db, "amount_bad", 1, flags, nullptr, amountBad, nullptr, nullptr, nullptr),
+        sqlite3_create_function_v2(db, "codigo_control", -1, flags, nullptr, codigoControl, nullptr, nullptr,
+                                   nullptr),
+    };
+    for (const int result : results)
+        if (result != SQLITE_OK)
+            throw DbError(DbError::General, QString::fromUtf8(sqlite3_errstr(result)));
+}
+
+QString codigoControlSql(HostDatabase& db, const QString& table, const QHash<QString, QString>& values,
+                         int keyCount)
+{
+    const QList<ColumnInfo> columns = db.columns(table);
+    if (columns.isEmpty() || columns.last().name.compare(QLatin1String("cnumero"), Qt::CaseInsensitive) != 0)
+        throw DbError(DbError::General, QStringLiteral("La tabla ") + table +
+                                            QStringLiteral(" no termina en su código de control."));
+    QStringList types;
+    QStringList fields;
+    for (qsizetype i = 0; i + 1 < columns.size(); ++i) {
+        const QString& type = columns[i].declaredType;
+        // The layout travels as one quoted constant of the statement.
+        if (type.contains(QLatin1Char('\'')) || type.contains(QLatin1Char(',')) ||
+            type.contains(QLatin1Char(':')))
+            throw DbError(DbError::General, QStringLiteral("Tipo de columna no admitido: ") + type);
+        types.append(type);
+        fields.append(values.value(columns[i].name.toLower(), QStringLiteral("NULL")));
+    }
+    return QStringLiteral("codigo_control('%1:%2', ").arg(keyCount).arg(types.join(QLatin1Char(','))) +
+           fields.join(QStringLiteral(", ")) + QLatin1Char(')');
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QHash>
+#include <QSqlDatabase>
+#include <QString>
+
+class HostDatabase;
+
+// Functions of the module's own rules that set-wise statements call, so that a sum or an
+// integrity code computed inside one statement is the one the code computes row by row.
+// HostDatabase registers them on every connection it opens:
+//
+//   amount_sum(x)   aggregate: the exact sum of amount texts in ten-thousandths of a unit, a
+//                   null or blank text counting as zero; null when one of them is not a number
+//                   (numericValue). An empty set sums to 0.
+//   amount_bad(x)   1 when x is neither null, blank nor a number, else 0.
+//   codigo_control(layout, v1, ..., vn)
+//                   the integrity code (CodigoControl) of a row whose fields are v1 ... vn in
+//                   the table's column order, the code's own (last) column left out; `layout`
+//                   is "keyCount:TYPE,TYPE,..." with the declared type of each field.
+
+/// Registers the functions above on an open connection. Throws DbError.
+void registerSqlFunctions(const QSqlDatabase& connection);
+
+/// The call of codigo_control for a row of `table`: `values` gives, by column name (lower
+/// case), the SQL expression of each field; a column it does not name is null. The table's
+/// last column must be its integrity code. Throws DbError.
+QString codigoControlSql(HostDatabase& db, const QString& table, const QHash<QString, QString>& values,
+                         int keyCount);
