@@ -58,6 +58,12 @@ int main(int argc, char** argv)
     const DeclarationKey key{job.key()};
     QDir().mkpath(importLockFolder(session));
     const SingleInstance lock(importLockFolder(session), importLockName(key));
+    if (lock.cannotLock())
+        return fail(importexit::Usage,
+                    QStringLiteral("No se puede crear el archivo de bloqueo de la importación en "
+                                   "la carpeta ") +
+                        importLockFolder(session) +
+                        QStringLiteral("; revise que exista y que se pueda escribir en ella."));
     if (!lock.isFirst())
         return fail(importexit::Busy, QStringLiteral("Otra copia de declimport está importando en la "
                                                      "declaración del RUC ") +

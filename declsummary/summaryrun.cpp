@@ -45,7 +45,7 @@ SummaryOutcome runSubmissionSummary(const Session& session, HostDatabase& db, co
 
     std::optional<SummaryData> data;
     {
-        // The spool row stands only when its file was written.
+        // The spool row stands only when its file and the integrator's copy were written.
         Transaction transaction(db, Transaction::Immediate);
         const QString fileName = RegistraSpool(db, reportcode::Summary, args.documentType,
                                                args.documentNumber, session.usuarioSistema);
@@ -58,17 +58,17 @@ SummaryOutcome runSubmissionSummary(const Session& session, HostDatabase& db, co
             if (data)
                 writeSummaryReport(writer, *data, args.controlNumber, Clock::now());
             writer.close();
+            writeTextFile(files.plain, data ? plainSummaryLines(*data) : QStringList());
+            convertReportToText(files.plain, files.text);
+            replaceFile(files.text, files.delivered);
         } catch (...) {
-            // The row goes with the transaction; its half-written file must go too.
-            QFile::remove(files.report);
+            // The row goes with the transaction; its files, whole or half-written, go too.
+            for (const QString& path : {files.report, files.plain, files.text})
+                QFile::remove(path);
             throw;
         }
         transaction.commit();
     }
     outcome.declarationFound = data.has_value();
-
-    writeTextFile(files.plain, data ? plainSummaryLines(*data) : QStringList());
-    convertReportToText(files.plain, files.text);
-    replaceFile(files.text, files.delivered);
     return outcome;
 }

@@ -6,7 +6,7 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 
 packages=(cmake g++ make pkg-config ccache qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libsqlite3-dev
           libqt6sql6-psql libgl-dev libxcb1-dev xvfb xauth fonts-dejavu-core fonts-liberation
-          poppler-utils xdg-utils qt6-translations-l10n)
+          poppler-utils xdg-utils qt6-translations-l10n clang libclang-rt-14-dev)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -32,7 +32,11 @@ void LeeConfiguracion(Session& session)
     session.rutaSistema = ini.value(kovaini::Section, kovaini::SysPath);
     if (session.rutaSistema.isEmpty())
         throw ConfigError(QStringLiteral("Falta la carpeta del KOVA (clave SysPath) en ") + ini.path());
-    QDir::setCurrent(session.rutaSistema);
+    // Reports, logs and the sending's files all go under it: a folder that is not there would
+    // fail each of them later, halfway through the work.
+    if (!QDir::setCurrent(session.rutaSistema))
+        throw ConfigError(QStringLiteral("No existe la carpeta del KOVA ") + session.rutaSistema +
+                          QStringLiteral(" (clave SysPath de ") + ini.path() + QStringLiteral(")."));
     session.rutaBaseDatos =
         ini.value(kovaini::Section, kovaini::DBPath) + ini.value(kovaini::Section, kovaini::DBName);
     session.rutaReportes = session.rutaSistema + QStringLiteral("RPT");

@@ -19,7 +19,7 @@ QString kovaIniPath();
 
 /// Reads KV000.INI into the session (RutaSistema, RutaReportes, RutaBaseDatos, UsuarioSistema)
 /// and makes RutaSistema the current folder. Throws ConfigError when the file is missing or
-/// unreadable, or when SysPath is empty, since nothing can work then.
+/// unreadable, or when SysPath is empty or names no folder, since nothing can work then.
 void LeeConfiguracion(Session& session);
 
 /// Writes the "SystemDB" key: RutaSistema + "KV000.MDW", when it does not say so already.

@@ -53,8 +53,11 @@ DbError DbError::fromSql(const QSqlError& error, const QString& statement)
         return DbError(ReadOnly, readOnlyText());
     case 26: // not a database
     case 11: // corrupt
-        number = NotADatabase;
-        break;
+        return DbError(NotADatabase, NotADatabaseText);
+    case 13: // full: the disk, or the file system's limit on the file
+        return DbError(DiskFull, DiskFullText);
+    case 10: // input/output error
+        return DbError(DiskError, DiskErrorText);
     case 19: // constraint
         if (message.contains(QStringLiteral("UNIQUE")) || message.contains(QStringLiteral("PRIMARY KEY")))
             number = DuplicateKey;

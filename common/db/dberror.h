@@ -16,6 +16,8 @@ public:
     static constexpr int ConstraintExists = 3283;
     static constexpr int FieldTooSmall = 3163; ///< a value longer or larger than its column
     static constexpr int NotADatabase = 3343;
+    static constexpr int DiskFull = 3026;  ///< no room left on the disk for the database or its journal
+    static constexpr int DiskError = 3043; ///< the disk or the network failed reading or writing
     static constexpr int NoSuchTable = 3078;
     static constexpr int Cancelled = 3059; ///< stopped on request (ProgressWatch)
     static constexpr int General = 3000;
@@ -31,6 +33,15 @@ private:
     int m_number;
     QString m_text;
 };
+
+inline const QString NotADatabaseText =
+    QStringLiteral("El archivo de la base de datos no es una base de datos del KOVA o está dañado.");
+inline const QString DiskFullText =
+    QStringLiteral("No hay espacio en el disco para escribir en la base de datos. Libere espacio e intente "
+                   "nuevamente.");
+inline const QString DiskErrorText =
+    QStringLiteral("Error de disco o de red al leer o escribir la base de datos, o no se puede crear su "
+                   "archivo de diario (-journal) en su carpeta.");
 
 /// The message for a database that cannot be written, naming the file when it is known.
 QString readOnlyText(const QString& path = {});

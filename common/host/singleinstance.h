@@ -18,6 +18,9 @@ public:
     SingleInstance(const QString& folder, const QString& name);
     /// True when this is the only running copy (the lock was taken).
     bool isFirst() const { return m_first; }
+    /// True when the lock file could not be made at all (its folder is missing or cannot be
+    /// written), so whether another copy runs is not known.
+    bool cannotLock() const { return !m_first && m_lock.error() != QLockFile::LockFailedError; }
 
 private:
     QLockFile m_lock;

@@ -91,6 +91,9 @@ private slots:
         writeIni("[Options]\r\nDBName=KOVA.db\r\n");
         Session s;
         QVERIFY_THROWS_EXCEPTION(ConfigError, LeeConfiguracion(s));
+        // A folder that is not there would fail every report and lock later, halfway through.
+        writeIni("[Options]\r\nSysPath=" + m_dir.path().toLocal8Bit() + "/no/\r\nDBName=KOVA.db\r\n");
+        QVERIFY_THROWS_EXCEPTION(ConfigError, LeeConfiguracion(s));
         QFile::remove(QDir(m_dir.path()).filePath(QStringLiteral("KV000.INI")));
         QVERIFY_THROWS_EXCEPTION(ConfigError, LeeConfiguracion(s));
     }

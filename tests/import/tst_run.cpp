@@ -636,10 +636,13 @@ private slots:
         const ImportResult result = h.run(Receipts);
 
         QCOMPARE(result.status, ImportStatus::DatabaseFailed);
-        QVERIFY2(result.errorText.contains(QLatin1String("full")), qPrintable(result.errorText));
+        QCOMPARE(result.errorNumber, DbError::DiskFull);
+        QCOMPARE(result.errorText, DiskFullText);
         QCOMPARE(result.loaded, h.count(QStringLiteral("TMPF947PDETCP")));
         QCOMPARE(result.loaded, h.count(QStringLiteral("TMPF947PDET")));
-        QVERIFY(result.loaded > 0 && result.notStored > 0);
+        QVERIFY2(
+            result.loaded > 0 && result.notStored > 0,
+            qPrintable(QStringLiteral("%1 %2 %3").arg(result.loaded).arg(result.notStored).arg(result.read)));
         QCOMPARE(result.read, result.loaded + result.refused + result.notStored);
         QVERIFY(!db.transactionDepth());
         QVERIFY2(messageOf(result).endsWith(
