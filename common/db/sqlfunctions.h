@@ -18,6 +18,14 @@ class HostDatabase;
 //                   the integrity code (CodigoControl) of a row whose fields are v1 ... vn in
 //                   the table's column order, the code's own (last) column left out; `layout`
 //                   is "keyCount:TYPE,TYPE,..." with the declared type of each field.
+//
+// and the save's own rules for the working tables and the counts it stores:
+//
+//   amount_total(x) aggregate: the exact sum in ten-thousandths of numericValue of each text,
+//                   anything that is not a number (null and blank included) counting as zero.
+//   amount_ok(x)    1 when x is null, blank (trimmed) or a number (IsNumeric), else 0.
+//   iso_date_ok(x)  1 when the first ten characters of x are a date as QDate reads
+//                   Qt::ISODate, else 0 (a null is no date).
 
 /// Registers the functions above on an open connection. Throws DbError.
 void registerSqlFunctions(const QSqlDatabase& connection);
