@@ -171,9 +171,11 @@ SendOutcome sendDeclaration(const Session& session, HostDatabase& db, const Decl
         if (!isSaved(db, declaration))
             throw SendError(notSavedText(declaration));
         // What the check and the summary will read is what the move may move.
-        const QByteArray stamp = declarationStamp(db, declaration);
+        QByteArray stamp = declarationStamp(db, declaration);
         lock = std::make_unique<SendingLock>(tmpFolder(session));
         outcome.control = reserveControlNumber(db, declaration, session.usuarioSistema, lock->name());
+        // The reservation is this sending's own write and leaves the declaration as stamped.
+        stamp = stampAfterOwnWrites(db, stamp);
         runSending(session, db, declaration, stamp, run, outcome);
     } catch (const SendError& e) {
         outcome.result = SendOutcome::Failed;

@@ -38,15 +38,13 @@ QVariantList keyValues(const Declaration& declaration)
     return {declaration.ruc, declaration.periodo, Form};
 }
 
-/// Each row of a table as one text the database builds: every column quoted as SQL writes a
-/// literal of its type (texts in quotes with their quotes doubled, NULL, numbers, blobs in
-/// hex), separated by commas, so no two different rows read the same.
-QString quotedRowSql(HostDatabase& db, const QString& table)
+/// The call of row_stamp over every column of `table`.
+QString rowStampSql(HostDatabase& db, const QString& table)
 {
-    QStringList quoted;
+    QStringList columns;
     for (const ColumnInfo& c : db.columns(table))
-        quoted.append(QStringLiteral("quote(") + c.name + QLatin1Char(')'));
-    return quoted.join(QStringLiteral(" || ',' || "));
+        columns.append(c.name);
+    return QStringLiteral("row_stamp(") + columns.join(QStringLiteral(", ")) + QLatin1Char(')');
 }
 
 /// The columns a history row takes from the saved row: the saved table's columns the history
@@ -115,6 +113,31 @@ void copyRows(HostDatabase& db, const Move& move, const Declaration& declaration
                values + keyValues(declaration));
 }
 
+constexpr qsizetype DigestSize = 32;
+constexpr qsizetype StampSize = DigestSize + 16;
+
+/// The moment the connection stands at, as 16 bytes: the database's count of commits made by
+/// other connections (PRAGMA data_version), then the rows this connection has written
+/// (total_changes()). Equal moments mean nobody wrote to the database in between.
+QByteArray momentOf(HostDatabase& db)
+{
+    QSqlQuery query =
+        db.run(QStringLiteral("SELECT data_version, total_changes() FROM pragma_data_version()"));
+    if (!query.next())
+        throw DbError(DbError::General, QStringLiteral("No se pudo leer la versión de la base de datos."));
+    QByteArray moment;
+    for (const qint64 value : {query.value(0).toLongLong(), query.value(1).toLongLong()})
+        for (int i = 0; i < 8; ++i)
+            moment.append(char(quint64(value) >> (8 * i)));
+    return moment;
+}
+
+/// True when no other connection committed between the two moments.
+bool sameCommits(const QByteArray& before, const QByteArray& after)
+{
+    return before.left(8) == after.left(8);
+}
+
 } // namespace
 
 QString submissionCommandLine(const Declaration& declaration, const QString& control)
@@ -137,24 +160,31 @@ QString notSavedText(const Declaration& declaration)
 
 QByteArray declarationStamp(HostDatabase& db, const Declaration& declaration)
 {
-    // One read transaction: every table is read as the same moment left it.
+    // One read transaction: every table is read as the same moment left it. Each table's rows
+    // are summed up by the engine, values as they are stored, so nothing is read row by row here.
     Transaction transaction(db);
     QCryptographicHash hash(QCryptographicHash::Sha256);
     for (const Move& move : moves) {
         const QString table = QLatin1String(move.from);
         hash.addData(move.from);
-        QSqlQuery rows =
-            db.run(QStringLiteral("SELECT ") + quotedRowSql(db, table) + QStringLiteral(" FROM ") + table +
-                       KeyCondition + QStringLiteral(" ORDER BY ") +
-                       findTableDef(table)->primaryKey.join(QStringLiteral(", ")),
-                   keyValues(declaration));
-        while (rows.next()) {
-            hash.addData("\n");
-            hash.addData(rows.value(0).toString().toUtf8());
-        }
+        hash.addData(db.scalar(QStringLiteral("SELECT ") + rowStampSql(db, table) + QStringLiteral(" FROM ") +
+                                   table + KeyCondition,
+                               keyValues(declaration))
+                         .toByteArray());
     }
+    const QByteArray stamp = hash.result() + momentOf(db);
     transaction.commit();
-    return hash.result();
+    return stamp;
+}
+
+QByteArray stampAfterOwnWrites(HostDatabase& db, const QByteArray& stamp)
+{
+    const QByteArray now = momentOf(db);
+    // Another connection's commit since the stamp leaves the stamp as it was: the move then
+    // reads the rows again.
+    if (stamp.size() != StampSize || !sameCommits(stamp.mid(DigestSize), now))
+        return stamp;
+    return stamp.left(DigestSize) + now;
 }
 
 QString nextCorrel(HostDatabase& db, const Declaration& declaration)
@@ -173,7 +203,10 @@ QString moveToHistory(HostDatabase& db, const Declaration& declaration, const QS
     Transaction transaction(db, Transaction::Immediate);
     if (!isSaved(db, declaration))
         throw SendError(notSavedText(declaration));
-    if (declarationStamp(db, declaration) != stamp)
+    // Nothing committed by others and nothing written here since the stamp: the rows are the
+    // ones it was taken of. Otherwise the rows are read again.
+    const bool untouched = stamp.size() == StampSize && stamp.mid(DigestSize) == momentOf(db);
+    if (!untouched && declarationStamp(db, declaration).left(DigestSize) != stamp.left(DigestSize))
         throw SendError(ChangedWhileSendingText);
     const QString correl = nextCorrel(db, declaration);
     if (!markSent(db, control, correl))

@@ -28,8 +28,15 @@ QString notSavedText(const Declaration& declaration);
 QString nextCorrel(HostDatabase& db, const Declaration& declaration);
 
 /// A digest of every stored row of the saved declaration (CAB, DET and the module tables),
-/// read in one transaction. Two stamps are equal only when the rows are. Throws DbError.
+/// read in one transaction, with the moment it was read (the database's count of other
+/// connections' commits and this connection's count of written rows). Two stamps whose digests
+/// (the first 32 bytes) are equal are of the same rows. Throws DbError.
 QByteArray declarationStamp(HostDatabase& db, const Declaration& declaration);
+
+/// `stamp` moved on past the writes this connection made since it was taken, when they are
+/// known not to touch the declaration (the sending's reservation of its control number) and
+/// no other connection committed meanwhile; otherwise `stamp` unchanged. Throws DbError.
+QByteArray stampAfterOwnWrites(HostDatabase& db, const QByteArray& stamp);
 
 inline const QString ChangedWhileSendingText =
     QStringLiteral("La declaración fue grabada de nuevo mientras se enviaba, por lo que no se envió; "
@@ -42,7 +49,8 @@ inline const QString AbandonedText =
 /// CAB and DET, HF947P* from F947P*, copied set-wise, each row with its integrity code; then
 /// removes the saved rows so a rectifying declaration of the same period can be entered, and
 /// marks the sending `control` (reserved in ENVIOS) as sent. Nothing is moved unless the
-/// declaration still has the `stamp` taken before it was checked. Answers the correl.
+/// declaration still has the `stamp` taken before it was checked: when nothing was written to
+/// the database since the stamp, the rows are not read again. Answers the correl.
 /// Throws DbError; throws SendError when the declaration is not saved, has changed or the
 /// reservation is no longer running.
 QString moveToHistory(HostDatabase& db, const Declaration& declaration, const QString& control,

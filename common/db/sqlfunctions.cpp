@@ -11,8 +11,11 @@
 #include <QStringList>
 #include <QVarLengthArray>
 #include <cstdint>
+#include <cstring>
+#include <openssl/evp.h>
 #include <optional>
 #include <sqlite3.h>
+#include <vector>
 
 namespace {
 
@@ -197,6 +200,121 @@ void codigoControl(sqlite3_context* context, int argc, sqlite3_value** argv)
     sqlite3_result_text(context, code.constData(), int(code.size()), SQLITE_TRANSIENT);
 }
 
+/// What row_stamp keeps between rows: the sum of the rows' digests as one 256-bit number
+/// (four 64-bit words, least significant first) and how many rows were added.
+struct RowStampSum {
+    std::uint64_t words[4];
+    std::uint64_t rows;
+};
+
+/// A row's values written one after the other so that no two different values, nor two
+/// different lists of values, read alike: a type tag, then the value (numbers in fixed width,
+/// texts and blobs after their length).
+class RowBytes {
+public:
+    void clear() { m_bytes.clear(); }
+    const unsigned char* data() const { return m_bytes.data(); }
+    std::size_t size() const { return m_bytes.size(); }
+    void add(sqlite3_value* value)
+    {
+        const int type = sqlite3_value_type(value);
+        m_bytes.push_back(static_cast<unsigned char>(type));
+        switch (type) {
+        case SQLITE_INTEGER:
+            addWord(std::uint64_t(sqlite3_value_int64(value)));
+            break;
+        case SQLITE_FLOAT: {
+            const double number = sqlite3_value_double(value);
+            std::uint64_t word;
+            std::memcpy(&word, &number, sizeof word);
+            addWord(word);
+            break;
+        }
+        case SQLITE_NULL:
+            break;
+        default: {
+            const auto* data = static_cast<const unsigned char*>(
+                type == SQLITE_BLOB ? sqlite3_value_blob(value) : sqlite3_value_text(value));
+            const int size = sqlite3_value_bytes(value);
+            addWord(std::uint64_t(size));
+            if (size > 0)
+                m_bytes.insert(m_bytes.end(), data, data + size);
+        }
+        }
+    }
+
+private:
+    void addWord(std::uint64_t word)
+    {
+        for (int i = 0; i < 8; ++i)
+            m_bytes.push_back(static_cast<unsigned char>(word >> (8 * i)));
+    }
+    std::vector<unsigned char> m_bytes;
+};
+
+/// SHA-256 of one row at a time, the digest fetched once per thread.
+class RowDigest {
+public:
+    RowDigest() : m_sha256(EVP_MD_fetch(nullptr, "SHA256", nullptr)), m_context(EVP_MD_CTX_new()) {}
+    ~RowDigest()
+    {
+        EVP_MD_CTX_free(m_context);
+        EVP_MD_free(m_sha256);
+    }
+    RowDigest(const RowDigest&) = delete;
+    RowDigest& operator=(const RowDigest&) = delete;
+
+    bool digest(const RowBytes& row, unsigned char (&digest)[32])
+    {
+        unsigned int size = 0;
+        return m_sha256 && m_context && EVP_DigestInit_ex2(m_context, m_sha256, nullptr) == 1 &&
+               EVP_DigestUpdate(m_context, row.data(), row.size()) == 1 &&
+               EVP_DigestFinal_ex(m_context, digest, &size) == 1 && size == sizeof digest;
+    }
+
+private:
+    EVP_MD* m_sha256;
+    EVP_MD_CTX* m_context;
+};
+
+void rowStampStep(sqlite3_context* context, int argc, sqlite3_value** argv)
+{
+    auto* sum = static_cast<RowStampSum*>(sqlite3_aggregate_context(context, sizeof(RowStampSum)));
+    if (!sum) {
+        sqlite3_result_error_nomem(context);
+        return;
+    }
+    thread_local RowBytes bytes;
+    thread_local RowDigest sha256;
+    bytes.clear();
+    for (int i = 0; i < argc; ++i)
+        bytes.add(argv[i]);
+    unsigned char row[32];
+    if (!sha256.digest(bytes, row)) {
+        sqlite3_result_error(context, "row_stamp: no se pudo calcular el resumen de la fila", -1);
+        return;
+    }
+    // Added as a number, so the order the rows come in does not matter.
+    unsigned carry = 0;
+    for (int w = 0; w < 4; ++w) {
+        std::uint64_t word = 0;
+        for (int i = 0; i < 8; ++i)
+            word |= std::uint64_t(row[w * 8 + i]) << (8 * i);
+        const std::uint64_t partial = sum->words[w] + word;
+        const unsigned overflow = partial < word ? 1 : 0;
+        sum->words[w] = partial + carry;
+        carry = overflow | (sum->words[w] < partial ? 1 : 0);
+    }
+    ++sum->rows;
+}
+
+void rowStampFinal(sqlite3_context* context)
+{
+    const auto* sum = static_cast<const RowStampSum*>(sqlite3_aggregate_context(context, 0));
+    const RowStampSum none{};
+    sqlite3_result_blob(context, sum ? sum : &none, sizeof(RowStampSum), SQLITE_TRANSIENT);
+}
+
 } // namespace
 
 void registerSqlFunctions(const QSqlDatabase& connection)
@@ -211,6 +329,8 @@ void registerSqlFunctions(const QSqlDatabase& connection)
                                    amountSumFinal, nullptr),
         sqlite3_create_function_v2(db, "amount_bad", 1, flags, nullptr, amountBad, nullptr, nullptr, nullptr),
         sqlite3_create_function_v2(db, "codigo_control", -1, flags, nullptr, codigoControl, nullptr, nullptr,
+                                   nullptr),
+        sqlite3_create_function_v2(db, "row_stamp", -1, flags, nullptr, nullptr, rowStampStep, rowStampFinal,
                                    nullptr),
     };
     for (const int result : results)

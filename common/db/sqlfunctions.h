@@ -18,6 +18,11 @@ class HostDatabase;
 //                   the integrity code (CodigoControl) of a row whose fields are v1 ... vn in
 //                   the table's column order, the code's own (last) column left out; `layout`
 //                   is "keyCount:TYPE,TYPE,..." with the declared type of each field.
+//   row_stamp(v1, ..., vn)
+//                   aggregate: a 40-byte blob that is the same for the same set of rows
+//                   whatever their order, and differs when any value of any row (its type
+//                   included) differs, or the number of rows: the sum modulo 2^256 of each
+//                   row's SHA-256 over its typed values, then the count of rows.
 //
 // and the save's own rules for the working tables and the counts it stores:
 //

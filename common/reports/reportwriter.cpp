@@ -2,6 +2,8 @@
 
 #include "cp1252.h"
 
+#include <algorithm>
+
 namespace {
 const QString PageBreak = QStringLiteral("pNuevaHoja");
 
@@ -37,8 +39,9 @@ void ReportWriter::write(const QString& text)
 {
     // A line break in a text taken from the database would start a command of its own.
     const QString line = blankControls(text);
-    const QByteArray bytes = toCp1252(line.trimmed().isEmpty() ? QStringLiteral(" ") : line) + "\r\n";
-    if (m_file.write(bytes) != bytes.size())
+    const bool blank = std::all_of(line.cbegin(), line.cend(), [](QChar c) { return c.isSpace(); });
+    const QByteArray bytes = toCp1252(blank ? QStringLiteral(" ") : line);
+    if (m_file.write(bytes) != bytes.size() || m_file.write("\r\n", 2) != 2)
         throw ReportError(QStringLiteral("No se puede escribir el archivo del reporte ") + m_file.fileName() +
                           QStringLiteral(": ") + m_file.errorString());
 }

@@ -108,14 +108,19 @@ QString decodeTextFile(const QByteArray& bytes)
 
 QString blankControls(QString text)
 {
-    for (QChar& c : text) {
+    const auto isControl = [](QChar c) {
         // Printable ASCII, nearly every character of a report line, is never a control.
         if (c.unicode() >= 0x20 && c.unicode() < 0x7F)
-            continue;
+            return false;
         const QChar::Category category = c.category();
-        if (category == QChar::Other_Control || category == QChar::Separator_Line ||
-            category == QChar::Separator_Paragraph)
-            c = QLatin1Char(' ');
-    }
+        return category == QChar::Other_Control || category == QChar::Separator_Line ||
+               category == QChar::Separator_Paragraph;
+    };
+    // Read first, so a text with nothing to blank is handed back without being copied.
+    const QString& read = text;
+    const qsizetype first = std::find_if(read.cbegin(), read.cend(), isControl) - read.cbegin();
+    for (qsizetype i = first; i < text.size(); ++i)
+        if (isControl(read.at(i)))
+            text[i] = QLatin1Char(' ');
     return text;
 }

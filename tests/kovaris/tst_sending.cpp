@@ -195,6 +195,11 @@ private slots:
                               "fec_emis_detcp, '195313.00', cnumero FROM F947PDETCP")
             << false;
         QTest::newRow("header payment changed") << QStringLiteral("UPDATE CAB SET efectivo = '12'") << false;
+        // Every row still has a row of the same values somewhere, only not the same one.
+        QTest::newRow("two boxes swap their values")
+            << QStringLiteral("UPDATE DET SET i_valor = CASE casilla WHEN '502' THEN '1000' ELSE '1100' END "
+                              "WHERE casilla IN ('502', '511')")
+            << false;
         // A save that writes the same rows again leaves what was checked as it was.
         QTest::newRow("same rows saved again") << QStringLiteral("UPDATE DET SET i_valor = i_valor") << true;
     }
@@ -225,6 +230,60 @@ private slots:
         QCOMPARE(count(db, QStringLiteral("HCAB")), 0);
         QCOMPARE(count(db, QStringLiteral("HDET")), 0);
         QCOMPARE(count(db, QStringLiteral("HF947PDETCP")), 0);
+    }
+
+    // The sending stamps, then reserves its control number (its own write) and carries the
+    // stamp past it; only a save made by another connection in between stops the move.
+    void aSaveByAnotherConnectionIsSeenPastTheSendingsOwnWrites_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("beforeReserving");
+        QTest::addColumn<bool>("moved");
+        QTest::newRow("nothing saved") << QString() << false << true;
+        QTest::newRow("saved before the reservation")
+            << QStringLiteral("UPDATE CAB SET efectivo = '12'") << true << false;
+        QTest::newRow("saved after the reservation")
+            << QStringLiteral("UPDATE CAB SET efectivo = '12'") << false << false;
+        QTest::newRow("voucher deleted after the reservation")
+            << QStringLiteral("DELETE FROM F947PDETCP") << false << false;
+        QTest::newRow("same rows saved again")
+            << QStringLiteral("UPDATE DET SET i_valor = i_valor") << true << true;
+    }
+    void aSaveByAnotherConnectionIsSeenPastTheSendingsOwnWrites()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, beforeReserving);
+        QFETCH(bool, moved);
+        TestHost host;
+        HostDatabase& db = host.db();
+        const integrator::Declaration declaration{Ruc, Period};
+        saveDeclaration(db, consistentBoxes());
+        std::unique_ptr<HostDatabase> other = HostDatabase::open(host.session().rutaBaseDatos);
+        const auto save = [&] {
+            if (!change.isEmpty())
+                other->execute(change);
+        };
+        QByteArray stamp = integrator::declarationStamp(db, declaration);
+        if (beforeReserving)
+            save();
+        const QString control = reserve(db, declaration);
+        stamp = integrator::stampAfterOwnWrites(db, stamp);
+        if (!beforeReserving)
+            save();
+        if (moved) {
+            QCOMPARE(integrator::moveToHistory(db, declaration, control, QDate(2005, 7, 2), stamp),
+                     QStringLiteral("001"));
+            QCOMPARE(count(db, QStringLiteral("HF947PDETCP")), 1);
+            return;
+        }
+        try {
+            integrator::moveToHistory(db, declaration, control, QDate(2005, 7, 2), stamp);
+            QFAIL("a declaration saved by another connection was moved");
+        } catch (const integrator::SendError& e) {
+            QCOMPARE(e.message(), integrator::ChangedWhileSendingText);
+        }
+        QCOMPARE(count(db, QStringLiteral("HCAB")), 0);
+        QCOMPARE(count(db, QStringLiteral("CAB")), 1);
     }
 
     void controlNumbersFollowTheLargestEverHandedOut()
