@@ -10,14 +10,14 @@
 #include "hostutilities.h"
 #include "importrun.h"
 #include "integrator.h"
-#include "messages.h"
 #include "moduleparameters.h"
 #include "opendb.h"
+#include "scriptedmessages.h"
+#include "scriptedopener.h"
 #include "session.h"
 #include "statementrunner.h"
 #include "subjecttotals.h"
 #include "tabledefs.h"
-#include "windowopener.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,8 +1,6 @@
 #pragma once
 
-#include <QList>
 #include <QString>
-#include <deque>
 
 enum class MsgIcon { None, Critical, Question, Exclamation, Information };
 enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel };
@@ -48,24 +46,4 @@ public:
 class ConsoleMessages : public Messages {
 public:
     MsgAnswer show(const Message& message) override;
-};
-
-/// For tests: records every message and answers from a queue (the default answer once the
-/// queue is empty).
-class ScriptedMessages : public Messages {
-public:
-    MsgAnswer show(const Message& message) override;
-
-    void answer(MsgAnswer next) { m_answers.push_back(next); }
-    const QList<Message>& shown() const { return m_shown; }
-    QStringList texts() const;
-    void clear()
-    {
-        m_shown.clear();
-        m_answers.clear();
-    }
-
-private:
-    QList<Message> m_shown;
-    std::deque<MsgAnswer> m_answers;
 };

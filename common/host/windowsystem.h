@@ -23,13 +23,6 @@ public:
 /// blanks count); hidden windows are skipped whatever their caption.
 bool CorreApp(const QList<TopWindow>& windows, const QString& title);
 
-/// For tests: a fixed list of windows, or none at all.
-class FakeWindowSystem : public WindowSystem {
-public:
-    std::optional<QList<TopWindow>> windows = QList<TopWindow>{};
-    std::optional<QList<TopWindow>> topLevelWindows() override { return windows; }
-};
-
 /// True when a display server is there (DISPLAY or WAYLAND_DISPLAY set).
 bool hasDisplay();
 

@@ -1,5 +1,5 @@
 #include "hostutilities.h"
-#include "messages.h"
+#include "scriptedmessages.h"
 #include "singleinstance.h"
 #include "testregistry.h"
 #include "windowsystem.h"

@@ -5,9 +5,9 @@
 #include "frm947.h"
 #include "integrity.h"
 #include "save.h"
+#include "scriptedopener.h"
 #include "testhost.h"
 #include "testregistry.h"
-#include "windowopener.h"
 
 #include <QApplication>
 #include <QClipboard>

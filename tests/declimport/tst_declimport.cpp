@@ -7,13 +7,13 @@
 #include "hostutilities.h"
 #include "inifile.h"
 #include "integrator.h"
-#include "messages.h"
 #include "opendb.h"
+#include "scriptedmessages.h"
+#include "scriptedopener.h"
 #include "sending.h"
 #include "session.h"
 #include "singleinstance.h"
 #include "testregistry.h"
-#include "windowopener.h"
 
 #include <QAbstractButton>
 #include <QCryptographicHash>

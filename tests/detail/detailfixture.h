@@ -1,8 +1,8 @@
 #pragma once
 
 #include "appcontext.h"
+#include "scriptedopener.h"
 #include "testhost.h"
-#include "windowopener.h"
 
 #include <QDate>
 

@@ -3,6 +3,7 @@
 #include "frmdetageper.h"
 #include "frmperdet.h"
 #include "receiptstore.h"
+#include "scriptedopener.h"
 #include "subjectstore.h"
 #include "testregistry.h"
 #include "voucherstore.h"

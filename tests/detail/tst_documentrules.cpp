@@ -2,7 +2,7 @@
 #include "documentrules.h"
 #include "fieldrules.h"
 #include "hostutilities.h"
-#include "messages.h"
+#include "scriptedmessages.h"
 #include "testregistry.h"
 
 #include <QTest>

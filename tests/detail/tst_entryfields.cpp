@@ -2,6 +2,7 @@
 #include "frmageper.h"
 #include "frmdetageper.h"
 #include "frmperdet.h"
+#include "scriptedopener.h"
 #include "testregistry.h"
 
 #include <QAbstractButton>

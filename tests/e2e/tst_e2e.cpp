@@ -4,11 +4,12 @@
 #include "frmpreview.h"
 #include "helpviewer.h"
 #include "mdifrm.h"
+#include "scriptedmessages.h"
+#include "scriptedopener.h"
 #include "session.h"
 #include "spool.h"
 #include "testhost.h"
 #include "testregistry.h"
-#include "windowopener.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -3,8 +3,9 @@
 #include "hostdatabase.h"
 #include "hostutilities.h"
 #include "importfixture.h"
+#include "scriptedmessages.h"
+#include "scriptedopener.h"
 #include "testregistry.h"
-#include "windowopener.h"
 
 #include <QDir>
 #include <QFile>

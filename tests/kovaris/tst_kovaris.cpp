@@ -3,8 +3,8 @@
 #include "inifile.h"
 #include "integrator.h"
 #include "kovariswindow.h"
-#include "messages.h"
 #include "opendb.h"
+#include "scriptedmessages.h"
 #include "testhost.h"
 #include "testregistry.h"
 

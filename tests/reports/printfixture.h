@@ -5,8 +5,8 @@
 #include "markupreader.h"
 #include "reportdriver.h"
 #include "reporteformulario.h"
+#include "scriptedopener.h"
 #include "testhost.h"
-#include "windowopener.h"
 
 #include <QDate>
 #include <QList>

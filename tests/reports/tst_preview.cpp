@@ -4,11 +4,11 @@
 #include "muestrareporte.h"
 #include "pagepicture.h"
 #include "reportsamples.h"
+#include "scriptedopener.h"
 #include "session.h"
 #include "spool.h"
 #include "testhost.h"
 #include "testregistry.h"
-#include "windowopener.h"
 
 #include <QAction>
 #include <QDir>

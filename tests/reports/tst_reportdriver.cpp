@@ -1,8 +1,8 @@
 #include "dberror.h"
 #include "markupreader.h"
-#include "messages.h"
 #include "reportdriver.h"
 #include "reportwriter.h"
+#include "scriptedmessages.h"
 #include "testregistry.h"
 
 #include <QTemporaryDir>

@@ -3,8 +3,8 @@
 #include "appcontext.h"
 #include "barradeestadokova.h"
 #include "openwindow.h"
+#include "scriptedopener.h"
 #include "testhost.h"
-#include "windowopener.h"
 
 #include <QDialog>
 #include <QStringList>

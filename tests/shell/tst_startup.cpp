@@ -1,9 +1,9 @@
+#include "fakewindowsystem.h"
 #include "hostutilities.h"
-#include "messages.h"
+#include "scriptedmessages.h"
 #include "startup.h"
 #include "testhost.h"
 #include "testregistry.h"
-#include "windowsystem.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,7 +2,7 @@
 
 #include "hostdatabase.h"
 #include "hostutilities.h"
-#include "messages.h"
+#include "scriptedmessages.h"
 #include "session.h"
 
 #include <QByteArray>

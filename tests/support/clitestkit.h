@@ -5,7 +5,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
-// What the tests of declcheck and declsummary share besides SavedDeclaration.
+// What the tests of the command-line programs share besides SavedDeclaration.
 
 /// A run of one of the built programs as a child process.
 struct ChildRun {
