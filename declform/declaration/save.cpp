@@ -3,6 +3,7 @@
 #include "boxes.h"
 #include "hostdatabase.h"
 #include "integrity.h"
+#include "lookups.h"
 #include "rowwriter.h"
 #include "savecheck.h"
 #include "tabledefs.h"
@@ -66,11 +67,10 @@ void GrabaCasilla(HostDatabase& db, const DeclarationKey& key, int box, const QS
 /// GrabaVersion: the version box the form's PARAM 856 row names, with the version date.
 void GrabaVersion(HostDatabase& db, const DeclarationKey& key)
 {
-    const QVariant funcion = db.scalar(
-        QStringLiteral("SELECT Funcion FROM PARAM WHERE Numero = '856' AND Argumento = ?"), {key.formulario});
-    if (!funcion.isValid())
+    const std::optional<QString> funcion = paramFunction(db, QStringLiteral("856"), key.formulario);
+    if (!funcion)
         return;
-    const QString text = funcion.toString();
+    const QString text = *funcion;
     const QString box = text.mid(19, 3).trimmed();
     if (!box.isEmpty())
         GrabaCasilla(db, key, int(Val(box)), text.mid(4, 10));
@@ -232,21 +232,16 @@ void grabaConteos(HostDatabase& db, const DeclarationKey& key)
 
 QString sumaParametros(HostDatabase& db, const QString& formulario)
 {
-    const QString list =
-        db.scalar(QStringLiteral(
-                      "SELECT Funcion FROM PARAM WHERE Numero = '981' AND substr(Argumento, 1, 4) = ?"),
-                  {formulario})
-            .toString()
-            .trimmed();
+    const QList<ParamRow> lists = paramRowsStarting(db, QStringLiteral("981"), 4, formulario);
+    const QString list = lists.isEmpty() ? QString() : lists.first().funcion.trimmed();
     // One three-character table number every four characters; the count rounds halves to even.
     const int entries = int(std::nearbyint((list.size() + 1) / 4.0));
     Money total;
     for (int k = 0; k < entries; ++k) {
         const QString numero = list.mid(4 * k, 3);
-        QSqlQuery rows = db.run(QStringLiteral("SELECT Correl_Param FROM PARAM WHERE Numero = ?"), {numero});
         Money sum;
-        while (rows.next())
-            sum += numericValue(rows.value(0).toString().trimmed()).value_or(Money());
+        for (const ParamRow& row : paramRows(db, numero))
+            sum += numericValue(row.correlParam.trimmed()).value_or(Money());
         total += sum.timesDecimal(QString::number(qint64(Val(numero)))).value_or(Money());
     }
     return total.toString();

@@ -1,6 +1,7 @@
 #include "declarationdetail.h"
 
 #include "hostdatabase.h"
+#include "lookups.h"
 #include "storedrows.h"
 
 #include <QSqlQuery>
@@ -12,19 +13,6 @@ constexpr int NameWidth = 45;
 QString text(const QSqlQuery& query, const char* column)
 {
     return query.value(QLatin1String(column)).toString();
-}
-
-/// The trimmed description of a parameter row whose trimmed key is `code`, cut to `width`.
-std::optional<QString> parameterDescription(HostDatabase& db, const char* numero, const QString& code,
-                                            int width)
-{
-    const QVariant value = db.scalar(
-        QStringLiteral("SELECT substr(Funcion, 1, ?) FROM PARAM WHERE Numero = ? AND trim(Argumento) = ?"
-                       " ORDER BY Argumento"),
-        {width, QLatin1String(numero), code});
-    if (value.isNull())
-        return std::nullopt;
-    return value.toString().trimmed();
 }
 
 } // namespace
@@ -255,23 +243,20 @@ int CuentaRecibos(HostDatabase& db, const StoredDeclaration& declaration)
 QList<VoucherType> tiposComprobanteEnUso(HostDatabase& db)
 {
     QList<VoucherType> types;
-    QSqlQuery q =
-        db.run(QStringLiteral("SELECT substr(Argumento, 1, 2), substr(Funcion, 1, 35) FROM PARAM"
-                              " WHERE Numero = ? AND substr(Funcion, 64, 1) = ? ORDER BY Argumento"),
-               {QStringLiteral("233"), QStringLiteral("1")});
-    while (q.next())
-        types.append({q.value(0).toString(), q.value(1).toString()});
+    for (const ParamRow& row : paramRows(db, QStringLiteral("233")))
+        if (paramFlag(row.funcion, 64))
+            types.append({row.argumento.left(2), row.funcion.left(35)});
     return types;
 }
 
 QString DescripcionModalidad(HostDatabase& db, const QString& code)
 {
-    return parameterDescription(db, "967", code, 30).value_or(QStringLiteral(" "));
+    return paramDescription(db, QStringLiteral("967"), code, 30).value_or(QStringLiteral(" "));
 }
 
 QString DescripcionBanco(HostDatabase& db, const QString& code)
 {
-    return parameterDescription(db, "004", code, 36).value_or(QString());
+    return paramDescription(db, QStringLiteral("004"), code, 36).value_or(QString());
 }
 
 QString nombreSujeto(const QString& razon, const QString& apellidoP, const QString& apellidoM,

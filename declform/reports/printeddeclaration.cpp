@@ -61,11 +61,9 @@ void CargarCasillas(HostDatabase& db, PrintedDeclaration& printed)
 QMap<int, QString> CargaTiposDocumento(HostDatabase& db)
 {
     QMap<int, QString> names;
-    QSqlQuery rows = db.run(QStringLiteral("SELECT Argumento, Funcion FROM PARAM WHERE Numero = ?"
-                                           " AND substr(Funcion, 75, 1) = ?"),
-                            {QStringLiteral("044"), QStringLiteral("1")});
-    while (rows.next())
-        names.insert(int(Val(text(rows, 0))), text(rows, 1).mid(31, 10));
+    for (const ParamRow& row : paramRows(db, QStringLiteral("044")))
+        if (paramFlag(row.funcion, 75))
+            names.insert(int(Val(row.argumento)), row.funcion.mid(31, 10));
     return names;
 }
 
