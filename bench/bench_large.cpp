@@ -224,7 +224,7 @@ bool runStep(const QString& step, const QString& folder)
         addDeclarationReports(
             kinds, [&db]() -> HostDatabase& { return db; }, host);
         const QString path = folder + QStringLiteral("/anexos.rpt");
-        return ImprimeReporte(kinds, messages, reportkind::Annexes, path, QVariant::fromValue(printed)).ok;
+        return ImprimeReporte(kinds, reportkind::Annexes, path, QVariant::fromValue(printed)).ok;
     }
     if (step == QLatin1String("enviar"))
         return runProgram(QStringLiteral("kovaris"), {QStringLiteral("enviar"), Declarant, Periodo});
