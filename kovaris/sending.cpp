@@ -2,6 +2,7 @@
 
 #include "sendregister.h"
 #include "sqlfunctions.h"
+#include "storeddeclaration.h"
 #include "tabledefs.h"
 #include "vbformat.h"
 
@@ -14,24 +15,7 @@ namespace {
 
 const QString Form = QStringLiteral("0947");
 
-struct Move {
-    const char* from;
-    const char* to;
-};
-
-// Saved tables and their history copies; the module tables first, the header last, so the
-// order of the deletions never leaves detail without its header.
-const Move moves[] = {
-    {"F947PDETCP", "HF947PDETCP"},
-    {"F947PDETVC", "HF947PDETVC"},
-    {"F947PDET", "HF947PDET"},
-    {"F947PCAB", "HF947PCAB"},
-    {"DET", "HDET"},
-    {"CAB", "HCAB"},
-};
-
-const QString KeyCondition =
-    QStringLiteral(" WHERE tip_doc_d = 6 AND doc_id_d = ? AND periodo = ? AND formulario = ?");
+const QString KeyCondition = whereKey();
 
 QVariantList keyValues(const Declaration& declaration)
 {
@@ -67,10 +51,10 @@ QStringList copiedColumns(HostDatabase& db, const QString& from, const QString& 
 /// with one INSERT ... SELECT, each row with the integrity code of its history row computed in
 /// the same statement; the header also takes the sending's columns. Nothing is held in memory
 /// row by row.
-void copyRows(HostDatabase& db, const Move& move, const Declaration& declaration, const QString& correl,
-              const QString& control, const QDate& sent)
+void copyRows(HostDatabase& db, const StoredTablePair& move, const Declaration& declaration,
+              const QString& correl, const QString& control, const QDate& sent)
 {
-    const QString from = QLatin1String(move.from), to = QLatin1String(move.to);
+    const QString from = QLatin1String(move.saved), to = QLatin1String(move.history);
     // Every column of the history row: a column of the saved row, or a value of the sending.
     QHash<QString, QString> expressions;
     QHash<QString, QVariant> sending{{QStringLiteral("correl"), correl}};
@@ -164,9 +148,9 @@ QByteArray declarationStamp(HostDatabase& db, const Declaration& declaration)
     // are summed up by the engine, values as they are stored, so nothing is read row by row here.
     Transaction transaction(db);
     QCryptographicHash hash(QCryptographicHash::Sha256);
-    for (const Move& move : moves) {
-        const QString table = QLatin1String(move.from);
-        hash.addData(move.from);
+    for (const StoredTablePair& move : StoredTables) {
+        const QString table = QLatin1String(move.saved);
+        hash.addData(move.saved);
         hash.addData(db.scalar(QStringLiteral("SELECT ") + rowStampSql(db, table) + QStringLiteral(" FROM ") +
                                    table + KeyCondition,
                                keyValues(declaration))
@@ -211,9 +195,9 @@ QString moveToHistory(HostDatabase& db, const Declaration& declaration, const QS
     const QString correl = nextCorrel(db, declaration);
     if (!markSent(db, control, correl))
         throw SendError(AbandonedText);
-    for (const Move& move : moves) {
+    for (const StoredTablePair& move : StoredTables) {
         copyRows(db, move, declaration, correl, control, sent);
-        db.execute(QStringLiteral("DELETE FROM ") + QLatin1String(move.from) + KeyCondition, key);
+        db.execute(QStringLiteral("DELETE FROM ") + QLatin1String(move.saved) + KeyCondition, key);
     }
     transaction.commit();
     return correl;

@@ -1,6 +1,7 @@
 #include "period.h"
 
 #include "hostdatabase.h"
+#include "storeddeclaration.h"
 #include "vbformat.h"
 
 PeriodCheck ValidaPeriodo(const QString& periodText, const QDate& today)
@@ -19,7 +20,6 @@ PeriodCheck ValidaPeriodo(const QString& periodText, const QDate& today)
 
 bool declaracionRegistrada(HostDatabase& db, const DeclarationKey& key)
 {
-    return db.exists(QStringLiteral("SELECT 1 FROM CAB WHERE doc_id_d = ? AND tip_doc_d = 6 AND periodo = ? "
-                                    "AND formulario = ?"),
+    return db.exists(QStringLiteral("SELECT 1 FROM CAB") + whereKey(),
                      {key.ruc, key.periodo, key.formulario});
 }

@@ -6,6 +6,7 @@
 #include "lookups.h"
 #include "rowwriter.h"
 #include "savecheck.h"
+#include "storeddeclaration.h"
 #include "tabledefs.h"
 #include "vbformat.h"
 #include "workingtables.h"
@@ -79,7 +80,7 @@ void GrabaVersion(HostDatabase& db, const DeclarationKey& key)
 void grabaCasillas(HostDatabase& db, const DeclarationForm& form)
 {
     const DeclarationKey& key = form.key;
-    db.execute(QStringLiteral("DELETE FROM DET WHERE doc_id_d = ? AND periodo = ? AND formulario = ?"),
+    db.execute(QStringLiteral("DELETE FROM DET") + whereKey(KeyForm::AnyType),
                {key.ruc, key.periodo, key.formulario});
     for (int box : Casillas)
         GrabaCasilla(db, key, box, form.amounts.value(box).trimmed());
@@ -116,11 +117,7 @@ void replaceRows(HostDatabase& db, const DeclarationKey& key, const QString& tab
                  const QString& deleteExtra, QHash<QString, Source> sources, const QString& from)
 {
     const QVariantList keyValues{key.ruc, key.periodo, key.formulario};
-    db.execute(
-        QStringLiteral("DELETE FROM ") + table +
-            QStringLiteral(" WHERE tip_doc_d = 6 AND doc_id_d = ? AND periodo = ? AND formulario = ?") +
-            deleteExtra,
-        keyValues);
+    db.execute(QStringLiteral("DELETE FROM ") + table + whereKey() + deleteExtra, keyValues);
     sources.insert(QStringLiteral("tip_doc_d"), {QStringLiteral("?"), {6}});
     sources.insert(QStringLiteral("doc_id_d"), {QStringLiteral("?"), {key.ruc}});
     sources.insert(QStringLiteral("periodo"), {QStringLiteral("?"), {key.periodo}});
@@ -259,11 +256,8 @@ SaveResult GrabaDeclaracion(HostDatabase& db, const DeclarationForm& form, const
     if (progress)
         watch.emplace(db, progress);
     try {
-        if (form.yaGrabada &&
-            !db.exists(
-                QStringLiteral("SELECT 1 FROM CAB WHERE tip_doc_d = 6 AND doc_id_d = ? AND periodo = ? "
-                               "AND formulario = ?"),
-                {form.key.ruc, form.key.periodo, form.key.formulario})) {
+        if (form.yaGrabada && !db.exists(QStringLiteral("SELECT 1 FROM CAB") + whereKey(),
+                                         {form.key.ruc, form.key.periodo, form.key.formulario})) {
             result.yaNoGrabada = true;
             return result;
         }

@@ -1,6 +1,7 @@
 #include "storedboxes.h"
 
 #include "hostdatabase.h"
+#include "storeddeclaration.h"
 #include "vbformat.h"
 
 namespace {
@@ -8,17 +9,14 @@ namespace {
 QString condition(const StoredDeclaration& d, QVariantList& values)
 {
     values = {d.key.ruc, d.key.periodo, d.key.formulario};
-    QString sql = QStringLiteral(" WHERE doc_id_d = ? AND tip_doc_d = 6 AND periodo = ? AND formulario = ?");
-    if (d.enviada) {
-        sql += QStringLiteral(" AND correl = ?");
+    if (d.enviada)
         values.append(d.correl);
-    }
-    return sql;
+    return whereKey(d.enviada ? KeyForm::Sending : KeyForm::Declaration);
 }
 
 QString table(const StoredDeclaration& d, const char* name)
 {
-    return (d.enviada ? QStringLiteral("H") : QString()) + QLatin1String(name);
+    return storedTable(QLatin1String(name), d.enviada);
 }
 } // namespace
 

@@ -2,15 +2,13 @@
 
 #include "hostdatabase.h"
 #include "integrity.h"
+#include "storeddeclaration.h"
 #include "tabledefs.h"
 #include "vbformat.h"
 
 #include <QSqlRecord>
 
 namespace {
-
-const QString DeclarantCondition =
-    QStringLiteral(" WHERE tip_doc_d = 6 AND doc_id_d = ? AND periodo = ? AND formulario = ?");
 
 /// Copies rows of a stored declaration into a working table with one INSERT ... SELECT: from
 /// the module table, or for a sent one the history table of its sending (whose vouchers carry
@@ -21,16 +19,12 @@ void copyRows(HostDatabase& db, const StoredDeclaration& d, const QString& targe
 {
     const DeclarationKey& k = d.key;
     QVariantList keyValues{k.ruc, k.periodo, k.formulario};
-    QString source;
-    if (d.enviada) {
-        source = QStringLiteral("H") + table +
-                 (withDocType ? DeclarantCondition
-                              : QStringLiteral(" WHERE doc_id_d = ? AND periodo = ? AND formulario = ?")) +
-                 QStringLiteral(" AND correl = ?");
+    if (d.enviada)
         keyValues.append(d.correl);
-    } else {
-        source = table + DeclarantCondition;
-    }
+    const KeyForm form = !d.enviada    ? KeyForm::Declaration
+                         : withDocType ? KeyForm::Sending
+                                       : KeyForm::SendingAnyType;
+    const QString source = storedTable(table, d.enviada) + whereKey(form);
     db.execute(QStringLiteral("INSERT INTO ") + target + QStringLiteral(" (") + columns +
                    QStringLiteral(") SELECT ") + values + QStringLiteral(" FROM ") + source + extra,
                keyValues);
@@ -187,7 +181,7 @@ TableSums Get_Data(HostDatabase& db, const QString& table, const DeclarationKey&
     const QString amounts =
         vouchers ? QStringLiteral("mto_detcp, NULL") : QStringLiteral("mto_base_p, mto_imp_p");
     QSqlQuery rows =
-        db.run(QStringLiteral("SELECT ") + amounts + QStringLiteral(" FROM ") + table + DeclarantCondition,
+        db.run(QStringLiteral("SELECT ") + amounts + QStringLiteral(" FROM ") + table + whereKey(),
                {key.ruc, key.periodo, key.formulario});
     TableSums sums;
     while (rows.next()) {

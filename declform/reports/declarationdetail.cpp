@@ -2,6 +2,7 @@
 
 #include "hostdatabase.h"
 #include "lookups.h"
+#include "storeddeclaration.h"
 #include "storedrows.h"
 
 #include <QSqlQuery>
@@ -56,17 +57,12 @@ const QString SubjectOrder = QStringLiteral(" ORDER BY s.num_doc_per, s.tip_doc_
 /// The declaration's key on the columns of `alias`, for a saved or a sent declaration.
 QString keyOn(const StoredDeclaration& declaration, const QString& alias)
 {
-    QString condition = alias + QStringLiteral(".tip_doc_d = 6 AND ") + alias +
-                        QStringLiteral(".doc_id_d = ? AND ") + alias + QStringLiteral(".periodo = ? AND ") +
-                        alias + QStringLiteral(".formulario = ?");
-    if (declaration.enviada)
-        condition += QStringLiteral(" AND ") + alias + QStringLiteral(".correl = ?");
-    return condition;
+    return keyCondition(declaration.enviada ? KeyForm::Sending : KeyForm::Declaration, alias);
 }
 
 QString table(const StoredDeclaration& declaration, const char* name)
 {
-    return (declaration.enviada ? QStringLiteral("H") : QString()) + QLatin1String(name);
+    return storedTable(QLatin1String(name), declaration.enviada);
 }
 
 QString subjectsSql(const StoredDeclaration& declaration)

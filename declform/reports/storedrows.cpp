@@ -1,6 +1,7 @@
 #include "storedrows.h"
 
 #include "hostdatabase.h"
+#include "storeddeclaration.h"
 
 QSqlQuery runStoredRows(HostDatabase& db, const StoredDeclaration& declaration, const QString& table,
                         const QString& columns, const QString& extra, const QVariantList& extraValues,
@@ -8,13 +9,11 @@ QSqlQuery runStoredRows(HostDatabase& db, const StoredDeclaration& declaration, 
 {
     const DeclarationKey& key = declaration.key;
     QString sql = QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM ") +
-                  (declaration.enviada ? QStringLiteral("H") : QString()) + table +
-                  QStringLiteral(" WHERE tip_doc_d = 6 AND doc_id_d = ? AND periodo = ? AND formulario = ?");
+                  storedTable(table, declaration.enviada) +
+                  whereKey(declaration.enviada ? KeyForm::Sending : KeyForm::Declaration);
     QVariantList values{key.ruc, key.periodo, key.formulario};
-    if (declaration.enviada) {
-        sql += QStringLiteral(" AND correl = ?");
+    if (declaration.enviada)
         values.append(declaration.correl);
-    }
     sql += extra;
     values.append(extraValues);
     if (!order.isEmpty())
