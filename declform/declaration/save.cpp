@@ -20,8 +20,8 @@ QVariantMap declarantKey(const DeclarationKey& key)
 {
     return {{QStringLiteral("tip_doc_d"), 6},
             {QStringLiteral("doc_id_d"), key.ruc},
-            {QStringLiteral("periodo"), key.periodo},
-            {QStringLiteral("formulario"), key.formulario}};
+            {QStringLiteral("periodo"), key.period.stored()},
+            {QStringLiteral("formulario"), key.form}};
 }
 
 QVariantMap merged(QVariantMap row, const QVariantMap& more)
@@ -67,7 +67,7 @@ void GrabaCasilla(HostDatabase& db, const DeclarationKey& key, int box, const QS
 void GrabaVersion(HostDatabase& db, const DeclarationKey& key)
 {
     const QVariant funcion = db.scalar(
-        QStringLiteral("SELECT Funcion FROM PARAM WHERE Numero = '856' AND Argumento = ?"), {key.formulario});
+        QStringLiteral("SELECT Funcion FROM PARAM WHERE Numero = '856' AND Argumento = ?"), {key.form});
     if (!funcion.isValid())
         return;
     const QString text = funcion.toString();
@@ -80,16 +80,16 @@ void grabaCasillas(HostDatabase& db, const DeclarationForm& form)
 {
     const DeclarationKey& key = form.key;
     db.execute(QStringLiteral("DELETE FROM DET WHERE doc_id_d = ? AND periodo = ? AND formulario = ?"),
-               {key.ruc, key.periodo, key.formulario});
+               {key.ruc, key.period.stored(), key.form});
     for (int box : Casillas)
         GrabaCasilla(db, key, box, form.amounts.value(box).trimmed());
     const PaymentData& p = form.payment;
     GrabaCasilla(db, key, 2, key.ruc);
     GrabaCasilla(db, key, 12, p.numeroCheque.trimmed());
     GrabaCasilla(db, key, 15, p.banco == QLatin1String("XX") ? QString() : p.banco);
-    GrabaCasilla(db, key, 7, key.periodo);
+    GrabaCasilla(db, key, 7, key.period.stored());
     GrabaCasilla(db, key, 721, QStringLiteral("1.2"));
-    GrabaCasilla(db, key, 722, sumaParametros(db, key.formulario));
+    GrabaCasilla(db, key, 722, sumaParametros(db, key.form));
     GrabaCasilla(db, key, 502, Format(form.totalBase, WholeNumber));
     GrabaCasilla(db, key, 503, Format(form.totalPercepcion, WholeNumber));
     GrabaCasilla(db, key, 501, form.numeroSujetos.trimmed());
@@ -115,7 +115,7 @@ struct Source {
 void replaceRows(HostDatabase& db, const DeclarationKey& key, const QString& table,
                  const QString& deleteExtra, QHash<QString, Source> sources, const QString& from)
 {
-    const QVariantList keyValues{key.ruc, key.periodo, key.formulario};
+    const QVariantList keyValues{key.ruc, key.period.stored(), key.form};
     db.execute(
         QStringLiteral("DELETE FROM ") + table +
             QStringLiteral(" WHERE tip_doc_d = 6 AND doc_id_d = ? AND periodo = ? AND formulario = ?") +
@@ -123,8 +123,8 @@ void replaceRows(HostDatabase& db, const DeclarationKey& key, const QString& tab
         keyValues);
     sources.insert(QStringLiteral("tip_doc_d"), {QStringLiteral("?"), {6}});
     sources.insert(QStringLiteral("doc_id_d"), {QStringLiteral("?"), {key.ruc}});
-    sources.insert(QStringLiteral("periodo"), {QStringLiteral("?"), {key.periodo}});
-    sources.insert(QStringLiteral("formulario"), {QStringLiteral("?"), {key.formulario}});
+    sources.insert(QStringLiteral("periodo"), {QStringLiteral("?"), {key.period.stored()}});
+    sources.insert(QStringLiteral("formulario"), {QStringLiteral("?"), {key.form}});
 
     const QList<ColumnInfo> columns = db.columns(table);
     const TableDef* def = findTableDef(table);
@@ -268,7 +268,7 @@ SaveResult GrabaDeclaracion(HostDatabase& db, const DeclarationForm& form, const
             !db.exists(
                 QStringLiteral("SELECT 1 FROM CAB WHERE tip_doc_d = 6 AND doc_id_d = ? AND periodo = ? "
                                "AND formulario = ?"),
-                {form.key.ruc, form.key.periodo, form.key.formulario})) {
+                {form.key.ruc, form.key.period.stored(), form.key.form})) {
             result.yaNoGrabada = true;
             return result;
         }

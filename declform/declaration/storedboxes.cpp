@@ -7,7 +7,7 @@ namespace {
 /// The condition of a declaration's header or box rows, with the sending for a sent one.
 QString condition(const StoredDeclaration& d, QVariantList& values)
 {
-    values = {d.key.ruc, d.key.periodo, d.key.formulario};
+    values = {d.key.ruc, d.key.period.stored(), d.key.form};
     QString sql = QStringLiteral(" WHERE doc_id_d = ? AND tip_doc_d = 6 AND periodo = ? AND formulario = ?");
     if (d.enviada) {
         sql += QStringLiteral(" AND correl = ?");

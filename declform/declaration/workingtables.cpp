@@ -20,7 +20,7 @@ void copyRows(HostDatabase& db, const StoredDeclaration& d, const QString& targe
               const QString& values, const QString& table, bool withDocType = true, const QString& extra = {})
 {
     const DeclarationKey& k = d.key;
-    QVariantList keyValues{k.ruc, k.periodo, k.formulario};
+    QVariantList keyValues{k.ruc, k.period.stored(), k.form};
     QString source;
     if (d.enviada) {
         source = QStringLiteral("H") + table +
@@ -188,7 +188,7 @@ TableSums Get_Data(HostDatabase& db, const QString& table, const DeclarationKey&
         vouchers ? QStringLiteral("mto_detcp, NULL") : QStringLiteral("mto_base_p, mto_imp_p");
     QSqlQuery rows =
         db.run(QStringLiteral("SELECT ") + amounts + QStringLiteral(" FROM ") + table + DeclarantCondition,
-               {key.ruc, key.periodo, key.formulario});
+               {key.ruc, key.period.stored(), key.form});
     TableSums sums;
     while (rows.next()) {
         ++sums.count;

@@ -192,7 +192,7 @@ AnnexDetail::AnnexDetail(HostDatabase& db, const StoredDeclaration& declaration)
     : m_rows(std::make_unique<Rows>())
 {
     const DeclarationKey& key = declaration.key;
-    QVariantList values{key.ruc, key.periodo, key.formulario};
+    QVariantList values{key.ruc, key.period.stored(), key.form};
     if (declaration.enviada)
         values.append(declaration.correl);
     m_rows->subjects = db.run(subjectsSql(declaration), values);

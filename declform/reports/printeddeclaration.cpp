@@ -28,8 +28,9 @@ QString text(const QSqlQuery& query, int column)
 PrintedDeclaration printedDeclarationOf(const DeclarationRow& row, bool enviada)
 {
     PrintedDeclaration printed;
-    printed.declaration = {
-        {row.ruc.trimmed(), row.periodo, row.formulario}, enviada, enviada ? row.correl : QString()};
+    printed.declaration = {{row.ruc.trimmed(), Period::fromStored(row.periodo), row.formulario},
+                           enviada,
+                           enviada ? row.correl : QString()};
     printed.nombre = row.nombre;
     if (enviada) {
         printed.numeroOrden = row.norden;
@@ -108,6 +109,6 @@ QList<DeclarationRow> declaracionesImprimibles(HostDatabase& db, const Session& 
 
 QString reportPdfName(const DeclarationKey& key, bool anexos)
 {
-    return key.ruc + QLatin1Char('-') + key.periodo +
+    return key.ruc + QLatin1Char('-') + key.period.stored() +
            (anexos ? QStringLiteral("-anexos.pdf") : QStringLiteral("-declaracion.pdf"));
 }

@@ -10,7 +10,7 @@ QSqlQuery runStoredRows(HostDatabase& db, const StoredDeclaration& declaration, 
     QString sql = QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM ") +
                   (declaration.enviada ? QStringLiteral("H") : QString()) + table +
                   QStringLiteral(" WHERE tip_doc_d = 6 AND doc_id_d = ? AND periodo = ? AND formulario = ?");
-    QVariantList values{key.ruc, key.periodo, key.formulario};
+    QVariantList values{key.ruc, key.period.stored(), key.form};
     if (declaration.enviada) {
         sql += QStringLiteral(" AND correl = ?");
         values.append(declaration.correl);

@@ -85,7 +85,7 @@ int save(HostDatabase& db, const QStringList& arguments)
     const DetailTotals totals = totalesDetalle(db);
     DeclarationForm form;
     form.key = {arguments.value(2, QStringLiteral("20100123453")),
-                arguments.value(3, QStringLiteral("201405")), QStringLiteral("0947")};
+                Period::fromStored(arguments.value(3, QStringLiteral("201405"))), QStringLiteral("0947")};
     const QString debt = totals.percepcion;
     form.amounts = {{401, debt}, {402, QString()}, {403, debt}, {404, QString()}, {405, debt}, {410, debt}};
     form.payment = {QStringLiteral("E"), QString(), QString(), debt};

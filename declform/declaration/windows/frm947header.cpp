@@ -78,9 +78,9 @@ QString Frm947::periodoTexto() const
     return m_mkePeriodo->displayText();
 }
 
-QString Frm947::periodo() const
+Period Frm947::periodo() const
 {
-    return periodKey(periodoTexto());
+    return Period::fromField(periodoTexto());
 }
 
 QString Frm947::modalidadItem() const
@@ -172,7 +172,7 @@ void Frm947::CargaIdent()
     m_mkePeriodo->setEnabled(false);
     m_txtNumRuc->setText(m_opening.ruc.trimmed());
     m_txtRazon->setText(m_opening.nombre);
-    m_mkePeriodo->setText(chooserPeriodText(m_opening.periodo));
+    m_mkePeriodo->setText(Period::fromChooser(m_opening.periodo).fieldText());
     onRazonChanged();
 }
 
@@ -258,7 +258,8 @@ bool Frm947::ValidaPeriodo()
 
 void Frm947::BuscaTasa()
 {
-    m_ctx.session.tasaPercepcion = ::BuscaTasa(m_ctx.db, codigoModalidad(modalidadItem()), periodo());
+    m_ctx.session.tasaPercepcion =
+        ::BuscaTasa(m_ctx.db, codigoModalidad(modalidadItem()), periodo().stored());
 }
 
 bool Frm947::ValidaContForm1()
