@@ -17,9 +17,14 @@ const QString Form = QStringLiteral("0947");
 
 const QString KeyCondition = whereKey();
 
+DeclarationKey storedKey(const Declaration& declaration)
+{
+    return {declaration.ruc, Period::fromStored(declaration.periodo), Form};
+}
+
 QVariantList keyValues(const Declaration& declaration)
 {
-    return {declaration.ruc, declaration.periodo, Form};
+    return ::keyValues(storedKey(declaration));
 }
 
 /// The call of row_stamp over every column of `table`.
@@ -29,72 +34,6 @@ QString rowStampSql(HostDatabase& db, const QString& table)
     for (const ColumnInfo& c : db.columns(table))
         columns.append(c.name);
     return QStringLiteral("row_stamp(") + columns.join(QStringLiteral(", ")) + QLatin1Char(')');
-}
-
-/// The columns a history row takes from the saved row: the saved table's columns the history
-/// table also has, except the integrity code, which the history row gets of its own.
-QStringList copiedColumns(HostDatabase& db, const QString& from, const QString& to)
-{
-    QStringList target;
-    for (const ColumnInfo& c : db.columns(to))
-        target.append(c.name.toLower());
-    QStringList copied;
-    for (const ColumnInfo& c : db.columns(from)) {
-        const QString name = c.name.toLower();
-        if (name != QLatin1String("cnumero") && target.contains(name))
-            copied.append(name);
-    }
-    return copied;
-}
-
-/// Copies the declaration's rows of one saved table into its history table under `correl`
-/// with one INSERT ... SELECT, each row with the integrity code of its history row computed in
-/// the same statement; the header also takes the sending's columns. Nothing is held in memory
-/// row by row.
-void copyRows(HostDatabase& db, const StoredTablePair& move, const Declaration& declaration,
-              const QString& correl, const QString& control, const QDate& sent)
-{
-    const QString from = QLatin1String(move.saved), to = QLatin1String(move.history);
-    // Every column of the history row: a column of the saved row, or a value of the sending.
-    QHash<QString, QString> expressions;
-    QHash<QString, QVariant> sending{{QStringLiteral("correl"), correl}};
-    for (const QString& column : copiedColumns(db, from, to))
-        expressions.insert(column, column);
-    if (to == QLatin1String("HCAB")) {
-        // Empty, not null: the module shows a null order number as "0", and a user typing the
-        // number VALDEX assigned would then type it after that "0".
-        sending.insert({{QStringLiteral("control"), control},
-                        {QStringLiteral("fec_env"), sent},
-                        {QStringLiteral("norden"), QStringLiteral("")},
-                        {QStringLiteral("estado"), 1}});
-    }
-    for (auto it = sending.cbegin(); it != sending.cend(); ++it)
-        expressions.insert(it.key(), QStringLiteral("?"));
-
-    // The values of the placeholders, in the order the history table lists its columns.
-    QStringList columns;
-    QVariantList values;
-    for (const ColumnInfo& c : db.columns(to)) {
-        const QString name = c.name.toLower();
-        if (!expressions.contains(name))
-            continue;
-        columns.append(name);
-        if (sending.contains(name))
-            values.append(sending.value(name));
-    }
-    QStringList selected;
-    for (const QString& column : columns)
-        selected.append(expressions.value(column));
-    const TableDef* def = findTableDef(to);
-    if (def && def->integrityKeyCount > 0) {
-        columns.append(QStringLiteral("cnumero"));
-        selected.append(codigoControlSql(db, to, expressions, def->integrityKeyCount));
-        values += values; // the code reads the same values again
-    }
-    db.execute(QStringLiteral("INSERT INTO ") + to + QStringLiteral(" (") +
-                   columns.join(QStringLiteral(", ")) + QStringLiteral(") SELECT ") +
-                   selected.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + from + KeyCondition,
-               values + keyValues(declaration));
 }
 
 constexpr qsizetype DigestSize = 32;
@@ -133,7 +72,7 @@ QString submissionCommandLine(const Declaration& declaration, const QString& con
 
 bool isSaved(HostDatabase& db, const Declaration& declaration)
 {
-    return db.exists(QStringLiteral("SELECT 1 FROM CAB") + KeyCondition, keyValues(declaration));
+    return isSavedDeclaration(db, storedKey(declaration));
 }
 
 QString notSavedText(const Declaration& declaration)
@@ -183,7 +122,6 @@ QString nextCorrel(HostDatabase& db, const Declaration& declaration)
 QString moveToHistory(HostDatabase& db, const Declaration& declaration, const QString& control,
                       const QDate& sent, const QByteArray& stamp)
 {
-    const QVariantList key = keyValues(declaration);
     Transaction transaction(db, Transaction::Immediate);
     if (!isSaved(db, declaration))
         throw SendError(notSavedText(declaration));
@@ -195,10 +133,13 @@ QString moveToHistory(HostDatabase& db, const Declaration& declaration, const QS
     const QString correl = nextCorrel(db, declaration);
     if (!markSent(db, control, correl))
         throw SendError(AbandonedText);
-    for (const StoredTablePair& move : StoredTables) {
-        copyRows(db, move, declaration, correl, control, sent);
-        db.execute(QStringLiteral("DELETE FROM ") + QLatin1String(move.saved) + KeyCondition, key);
-    }
+    // Empty, not null: the module shows a null order number as "0", and a user typing the
+    // number VALDEX assigned would then type it after that "0".
+    moveRowsToHistory(db, storedKey(declaration), correl,
+                      {{QStringLiteral("control"), control},
+                       {QStringLiteral("fec_env"), sent},
+                       {QStringLiteral("norden"), QStringLiteral("")},
+                       {QStringLiteral("estado"), 1}});
     transaction.commit();
     return correl;
 }

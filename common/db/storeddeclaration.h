@@ -1,7 +1,14 @@
 #pragma once
 
+#include "declarationkey.h"
+
+#include <QHash>
+#include <QSqlQuery>
 #include <QString>
+#include <QVariantList>
 #include <array>
+
+class HostDatabase;
 
 // A declaration is stored in six tables: the header CAB, the boxes DET and the module tables of
 // its detail. Saving writes them; sending moves the rows to their history copies, where each
@@ -44,3 +51,33 @@ enum class KeyForm {
 QString keyCondition(KeyForm form = KeyForm::Declaration, const QString& alias = {});
 /// " WHERE " and the condition on bare column names.
 QString whereKey(KeyForm form = KeyForm::Declaration);
+
+/// The values of the Declaration condition: the RUC, the period YYYYMM, the form.
+QVariantList keyValues(const DeclarationKey& key);
+/// The condition of a stored declaration's rows: Declaration for a saved one, Sending for a
+/// sent one.
+KeyForm keyForm(const StoredDeclaration& declaration);
+/// The values of keyForm(declaration): the key, and the correl for a sent one.
+QVariantList keyValues(const StoredDeclaration& declaration);
+
+/// Runs "SELECT `columns` FROM" one table of a stored declaration: `table` itself for a saved
+/// declaration, its history copy restricted to the sending's correl for a sent one. `extra`
+/// adds conditions (" AND ...") with their values, `order` an ORDER BY list. Throws DbError.
+QSqlQuery selectStoredRows(HostDatabase& db, const StoredDeclaration& declaration, const QString& table,
+                           const QString& columns, const QString& extra = {},
+                           const QVariantList& extraValues = {}, const QString& order = {});
+
+/// Whether the declaration is saved: its header is in CAB. Throws DbError.
+bool isSavedDeclaration(HostDatabase& db, const DeclarationKey& key);
+
+/// Deletes a stored declaration in one transaction, all of it or nothing: every table of a saved
+/// one, or one sending (its correl) of a sent one from the history tables, other sendings of the
+/// same period staying. Throws DbError.
+void deleteStoredDeclaration(HostDatabase& db, const StoredDeclaration& declaration);
+
+/// Moves a saved declaration to the history tables as the sending `correl`: table by table (in
+/// StoredTables order) its rows are copied, each with the integrity code of its history row, and
+/// then deleted from the saved table. The header's history row also takes `headerColumns`
+/// (lower-case column name and value). Runs in the caller's transaction. Throws DbError.
+void moveRowsToHistory(HostDatabase& db, const DeclarationKey& key, const QString& correl,
+                       const QHash<QString, QVariant>& headerColumns);

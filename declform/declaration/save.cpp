@@ -22,8 +22,8 @@ QVariantMap declarantKey(const DeclarationKey& key)
 {
     return {{QStringLiteral("tip_doc_d"), 6},
             {QStringLiteral("doc_id_d"), key.ruc},
-            {QStringLiteral("periodo"), key.periodo},
-            {QStringLiteral("formulario"), key.formulario}};
+            {QStringLiteral("periodo"), key.period.stored()},
+            {QStringLiteral("formulario"), key.form}};
 }
 
 QVariantMap merged(QVariantMap row, const QVariantMap& more)
@@ -68,7 +68,7 @@ void GrabaCasilla(HostDatabase& db, const DeclarationKey& key, int box, const QS
 /// GrabaVersion: the version box the form's PARAM 856 row names, with the version date.
 void GrabaVersion(HostDatabase& db, const DeclarationKey& key)
 {
-    const std::optional<QString> funcion = paramFunction(db, QStringLiteral("856"), key.formulario);
+    const std::optional<QString> funcion = paramFunction(db, QStringLiteral("856"), key.form);
     if (!funcion)
         return;
     const QString text = *funcion;
@@ -80,17 +80,16 @@ void GrabaVersion(HostDatabase& db, const DeclarationKey& key)
 void grabaCasillas(HostDatabase& db, const DeclarationForm& form)
 {
     const DeclarationKey& key = form.key;
-    db.execute(QStringLiteral("DELETE FROM DET") + whereKey(KeyForm::AnyType),
-               {key.ruc, key.periodo, key.formulario});
+    db.execute(QStringLiteral("DELETE FROM DET") + whereKey(KeyForm::AnyType), keyValues(key));
     for (int box : Casillas)
         GrabaCasilla(db, key, box, form.amounts.value(box).trimmed());
     const PaymentData& p = form.payment;
     GrabaCasilla(db, key, 2, key.ruc);
     GrabaCasilla(db, key, 12, p.numeroCheque.trimmed());
     GrabaCasilla(db, key, 15, p.banco == QLatin1String("XX") ? QString() : p.banco);
-    GrabaCasilla(db, key, 7, key.periodo);
+    GrabaCasilla(db, key, 7, key.period.stored());
     GrabaCasilla(db, key, 721, QStringLiteral("1.2"));
-    GrabaCasilla(db, key, 722, sumaParametros(db, key.formulario));
+    GrabaCasilla(db, key, 722, sumaParametros(db, key.form));
     GrabaCasilla(db, key, 502, Format(form.totalBase, WholeNumber));
     GrabaCasilla(db, key, 503, Format(form.totalPercepcion, WholeNumber));
     GrabaCasilla(db, key, 501, form.numeroSujetos.trimmed());
@@ -116,12 +115,12 @@ struct Source {
 void replaceRows(HostDatabase& db, const DeclarationKey& key, const QString& table,
                  const QString& deleteExtra, QHash<QString, Source> sources, const QString& from)
 {
-    const QVariantList keyValues{key.ruc, key.periodo, key.formulario};
+    const QVariantList keyValues = ::keyValues(key);
     db.execute(QStringLiteral("DELETE FROM ") + table + whereKey() + deleteExtra, keyValues);
     sources.insert(QStringLiteral("tip_doc_d"), {QStringLiteral("?"), {6}});
     sources.insert(QStringLiteral("doc_id_d"), {QStringLiteral("?"), {key.ruc}});
-    sources.insert(QStringLiteral("periodo"), {QStringLiteral("?"), {key.periodo}});
-    sources.insert(QStringLiteral("formulario"), {QStringLiteral("?"), {key.formulario}});
+    sources.insert(QStringLiteral("periodo"), {QStringLiteral("?"), {key.period.stored()}});
+    sources.insert(QStringLiteral("formulario"), {QStringLiteral("?"), {key.form}});
 
     const QList<ColumnInfo> columns = db.columns(table);
     const TableDef* def = findTableDef(table);
@@ -256,8 +255,7 @@ SaveResult GrabaDeclaracion(HostDatabase& db, const DeclarationForm& form, const
     if (progress)
         watch.emplace(db, progress);
     try {
-        if (form.yaGrabada && !db.exists(QStringLiteral("SELECT 1 FROM CAB") + whereKey(),
-                                         {form.key.ruc, form.key.periodo, form.key.formulario})) {
+        if (form.yaGrabada && !isSavedDeclaration(db, form.key)) {
             result.yaNoGrabada = true;
             return result;
         }

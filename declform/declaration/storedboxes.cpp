@@ -8,10 +8,8 @@ namespace {
 /// The condition of a declaration's header or box rows, with the sending for a sent one.
 QString condition(const StoredDeclaration& d, QVariantList& values)
 {
-    values = {d.key.ruc, d.key.periodo, d.key.formulario};
-    if (d.enviada)
-        values.append(d.correl);
-    return whereKey(d.enviada ? KeyForm::Sending : KeyForm::Declaration);
+    values = keyValues(d);
+    return whereKey(keyForm(d));
 }
 
 QString table(const StoredDeclaration& d, const char* name)

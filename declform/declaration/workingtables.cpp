@@ -17,10 +17,7 @@ namespace {
 void copyRows(HostDatabase& db, const StoredDeclaration& d, const QString& target, const QString& columns,
               const QString& values, const QString& table, bool withDocType = true, const QString& extra = {})
 {
-    const DeclarationKey& k = d.key;
-    QVariantList keyValues{k.ruc, k.periodo, k.formulario};
-    if (d.enviada)
-        keyValues.append(d.correl);
+    const QVariantList keyValues = ::keyValues(d);
     const KeyForm form = !d.enviada    ? KeyForm::Declaration
                          : withDocType ? KeyForm::Sending
                                        : KeyForm::SendingAnyType;
@@ -180,9 +177,8 @@ TableSums Get_Data(HostDatabase& db, const QString& table, const DeclarationKey&
     const bool vouchers = table.compare(QLatin1String("F947PDETCP"), Qt::CaseInsensitive) == 0;
     const QString amounts =
         vouchers ? QStringLiteral("mto_detcp, NULL") : QStringLiteral("mto_base_p, mto_imp_p");
-    QSqlQuery rows =
-        db.run(QStringLiteral("SELECT ") + amounts + QStringLiteral(" FROM ") + table + whereKey(),
-               {key.ruc, key.periodo, key.formulario});
+    QSqlQuery rows = db.run(
+        QStringLiteral("SELECT ") + amounts + QStringLiteral(" FROM ") + table + whereKey(), keyValues(key));
     TableSums sums;
     while (rows.next()) {
         ++sums.count;

@@ -3,7 +3,6 @@
 #include "hostdatabase.h"
 #include "lookups.h"
 #include "storeddeclaration.h"
-#include "storedrows.h"
 
 #include <QSqlQuery>
 
@@ -21,8 +20,8 @@ QString text(const QSqlQuery& query, const char* column)
 QList<ReportSubject> sujetosDeclaracion(HostDatabase& db, const StoredDeclaration& declaration)
 {
     QList<ReportSubject> subjects;
-    QSqlQuery q = runStoredRows(db, declaration, QStringLiteral("F947PCAB"), QStringLiteral("*"), {}, {},
-                                QStringLiteral("num_doc_per"));
+    QSqlQuery q = selectStoredRows(db, declaration, QStringLiteral("F947PCAB"), QStringLiteral("*"), {}, {},
+                                   QStringLiteral("num_doc_per"));
     while (q.next())
         subjects.append({q.value(QStringLiteral("tip_doc_per")).toInt(), text(q, "num_doc_per"),
                          nombreSujeto(text(q, "des_razon"), text(q, "des_apellido_p"),
@@ -176,7 +175,7 @@ AnnexDetail::AnnexDetail(HostDatabase& db, const StoredDeclaration& declaration)
     : m_rows(std::make_unique<Rows>())
 {
     const DeclarationKey& key = declaration.key;
-    QVariantList values{key.ruc, key.periodo, key.formulario};
+    QVariantList values{key.ruc, key.period.stored(), key.form};
     if (declaration.enviada)
         values.append(declaration.correl);
     m_rows->subjects = db.run(subjectsSql(declaration), values);
@@ -232,7 +231,7 @@ std::optional<ReportReceipt> AnnexDetail::nextCashSale()
 
 int CuentaRecibos(HostDatabase& db, const StoredDeclaration& declaration)
 {
-    QSqlQuery q = runStoredRows(db, declaration, QStringLiteral("F947PDET"), QStringLiteral("count(*)"));
+    QSqlQuery q = selectStoredRows(db, declaration, QStringLiteral("F947PDET"), QStringLiteral("count(*)"));
     return q.next() ? q.value(0).toInt() : 0;
 }
 

@@ -1,23 +1,23 @@
 #include "declarationdelete.h"
 
 #include "declarationlist.h"
-#include "hostdatabase.h"
 #include "storeddeclaration.h"
+
+namespace {
+
+StoredDeclaration stored(const DeclarationRow& row, bool sent)
+{
+    return {{row.ruc, Period::fromStored(row.periodo), row.formulario}, sent, sent ? row.correl : QString()};
+}
+
+} // namespace
 
 void deleteSavedDeclaration(HostDatabase& db, const DeclarationRow& declaration)
 {
-    Transaction transaction(db, Transaction::Immediate);
-    for (const StoredTablePair& table : StoredTables)
-        db.execute(QStringLiteral("DELETE FROM ") + QLatin1String(table.saved) + whereKey(),
-                   {declaration.ruc, declaration.periodo, declaration.formulario});
-    transaction.commit();
+    deleteStoredDeclaration(db, stored(declaration, false));
 }
 
 void deleteSentDeclaration(HostDatabase& db, const DeclarationRow& declaration)
 {
-    Transaction transaction(db, Transaction::Immediate);
-    for (const StoredTablePair& table : StoredTables)
-        db.execute(QStringLiteral("DELETE FROM ") + QLatin1String(table.history) + whereKey(KeyForm::Sending),
-                   {declaration.ruc, declaration.periodo, declaration.formulario, declaration.correl});
-    transaction.commit();
+    deleteStoredDeclaration(db, stored(declaration, true));
 }
