@@ -105,7 +105,7 @@ DeclarationForm formOf(HostDatabase& db)
 {
     const DetailTotals totals = totalesDetalle(db);
     DeclarationForm form;
-    form.key = {Declarant, Periodo, QStringLiteral("0947")};
+    form.key = {Declarant, Period::fromStored(Periodo), QStringLiteral("0947")};
     form.amounts = {{401, Format(totals.percepcion, QStringLiteral("###,###,###,###,###"))},
                     {402, QStringLiteral("0")},
                     {404, QStringLiteral("0")}};
@@ -165,7 +165,7 @@ bool runStep(const QString& step, const QString& folder)
         return result.rechazo.isEmpty() && !result.yaNoGrabada;
     }
     if (step == QLatin1String("reopen")) {
-        cargaTablasTrabajo(db, {{Declarant, Periodo, QStringLiteral("0947")}, false, {}});
+        cargaTablasTrabajo(db, {{Declarant, Period::fromStored(Periodo), QStringLiteral("0947")}, false, {}});
         totalesAlAbrir(db);
         return !listaSujetos(db).isEmpty();
     }
@@ -224,7 +224,7 @@ bool runStep(const QString& step, const QString& folder)
         addDeclarationReports(
             kinds, [&db]() -> HostDatabase& { return db; }, host);
         const QString path = folder + QStringLiteral("/anexos.rpt");
-        return ImprimeReporte(kinds, messages, reportkind::Annexes, path, QVariant::fromValue(printed)).ok;
+        return ImprimeReporte(kinds, reportkind::Annexes, path, QVariant::fromValue(printed)).ok;
     }
     if (step == QLatin1String("enviar"))
         return runProgram(QStringLiteral("kovaris"), {QStringLiteral("enviar"), Declarant, Periodo});

@@ -3,6 +3,7 @@
 #include "checkrules.h"
 #include "hostdatabase.h"
 #include "money.h"
+#include "storeddeclaration.h"
 #include "submissionargs.h"
 #include "tabledefs.h"
 
@@ -24,8 +25,7 @@ std::optional<Money> summed(const QVariant& value)
 /// The declaration's key on the columns of table alias `alias`, for SubmissionArgs::keyValues().
 QString keyOf(const QString& alias)
 {
-    return alias + QStringLiteral(".tip_doc_d = ? AND ") + alias + QStringLiteral(".doc_id_d = ? AND ") +
-           alias + QStringLiteral(".periodo = ? AND ") + alias + QStringLiteral(".formulario = ?");
+    return keyCondition(KeyForm::Typed, alias);
 }
 
 class Checker {

@@ -22,7 +22,10 @@ int main(int argc, char** argv)
     // The integrator's utility object is part of the program: creating it cannot fail.
     HostUtilities host(*messages);
 
-    if (runStartup(*windows, !instance.isFirst(), host, *messages) != StartupOutcome::Continue)
+    const StartupResult startup = runStartup(*windows, !instance.isFirst(), host);
+    if (startup.message)
+        messages->show(*startup.message);
+    if (startup.outcome != StartupOutcome::Continue)
         return 1;
     if (!qobject_cast<QApplication*>(app.get()))
         return 1;

@@ -16,6 +16,7 @@
 #include "save.h"
 #include "session.h"
 #include "storedboxes.h"
+#include "storeddeclaration.h"
 #include "subjecttotals.h"
 #include "textfile.h"
 #include "vbformat.h"
@@ -87,20 +88,20 @@ QString importLockFolder(const Session& session)
 
 QString importLockName(const DeclarationKey& key)
 {
-    return QStringLiteral("declimport-") + key.formulario + key.ruc + key.periodo;
+    return QStringLiteral("declimport-") + key.form + key.ruc + key.period.stored();
 }
 
 DeclarationImport::DeclarationImport(Session& session, HostDatabase& db, const HostUtilities& host,
                                      ImportArgs args)
     : m_session(session), m_db(db), m_host(host), m_args(std::move(args))
 {
-    m_key = {m_args.ruc, m_args.periodo, m_session.numFormulario};
+    m_key = {m_args.ruc, m_args.period, m_session.numFormulario};
 }
 
 void DeclarationImport::prepare()
 {
     checkDeclarant();
-    if (ValidaPeriodo(m_args.periodoTexto, Clock::today()) != PeriodCheck::Valid)
+    if (ValidaPeriodo(m_args.period.fieldText(), Clock::today()) != PeriodCheck::Valid)
         throw DeclImportError(importexit::Usage, PeriodoNoValido);
     checkModality();
     m_files.clear();
@@ -129,7 +130,7 @@ void DeclarationImport::checkDeclarant()
 void DeclarationImport::checkModality()
 {
     const QStringList items = CargaModalidad(m_db);
-    m_exists = declaracionRegistrada(m_db, m_key);
+    m_exists = isSavedDeclaration(m_db, m_key);
     QString item;
     if (m_exists) {
         QString numero;
@@ -166,7 +167,7 @@ void DeclarationImport::checkModality()
         m_rectifica = m_args.rectifica ? QStringLiteral("1") : QStringLiteral("0");
     }
     m_modalidad = numeroModalidad(item);
-    m_tasa = BuscaTasa(m_db, codigoModalidad(item), m_key.periodo);
+    m_tasa = BuscaTasa(m_db, codigoModalidad(item), m_key.period.stored());
 }
 
 DeclarationImport::InputFile DeclarationImport::checkFile(const QString& path,
@@ -176,18 +177,18 @@ DeclarationImport::InputFile DeclarationImport::checkFile(const QString& path,
     std::optional<ImportKind> kind;
     QStringList expected;
     for (ImportKind k : {ImportKind::Receipts, ImportKind::CashSales}) {
-        expected.append(importBaseName(m_key.formulario, m_key.ruc, m_key.periodo, k) +
+        expected.append(importBaseName(m_key.form, m_key.ruc, m_key.period.stored(), k) +
                         QStringLiteral(".TXT"));
         if (info.fileName().compare(expected.last(), Qt::CaseInsensitive) == 0)
             kind = k;
     }
     if (!kind)
-        throw DeclImportError(importexit::Usage, QStringLiteral("El archivo ") + path +
-                                                     QStringLiteral(" no es del RUC ") + m_key.ruc +
-                                                     QStringLiteral(" y período ") + m_args.periodoTexto +
-                                                     QStringLiteral(": su nombre debe ser ") +
-                                                     expected.join(QStringLiteral(" o ")) + QLatin1Char('.'));
-    if (*kind == ImportKind::CashSales && m_key.periodo < CashSalesFrom)
+        throw DeclImportError(importexit::Usage,
+                              QStringLiteral("El archivo ") + path + QStringLiteral(" no es del RUC ") +
+                                  m_key.ruc + QStringLiteral(" y período ") + m_args.period.fieldText() +
+                                  QStringLiteral(": su nombre debe ser ") +
+                                  expected.join(QStringLiteral(" o ")) + QLatin1Char('.'));
+    if (*kind == ImportKind::CashSales && m_key.period.stored() < CashSalesFrom)
         throw DeclImportError(importexit::Usage,
                               path + QStringLiteral(": los ") + kindName(*kind) +
                                   QStringLiteral(" se importan desde el período 04/2005."));
@@ -223,7 +224,7 @@ DeclarationImport::InputFile DeclarationImport::checkFile(const QString& path,
 ImportOutcome DeclarationImport::run()
 {
     m_session.rucDeclarante = m_key.ruc;
-    m_session.periodoDeclaracion = m_key.periodo;
+    m_session.periodoDeclaracion = m_key.period.stored();
     m_session.tasaPercepcion = m_tasa;
     usePrivateWorkingTables(m_db);
     cargaTablasTrabajo(m_db, {m_key, false, {}});
@@ -250,8 +251,8 @@ ImportOutcome DeclarationImport::run()
 FileOutcome DeclarationImport::importFile(const InputFile& file, RefusalCsv* csv)
 {
     ImportRun run(m_db, m_host,
-                  {QFileInfo(file.path).absolutePath(), m_session.rutaReportes, m_key.formulario, m_key.ruc,
-                   m_key.periodo, m_tasa});
+                  {QFileInfo(file.path).absolutePath(), m_session.rutaReportes, m_key.form, m_key.ruc,
+                   m_key.period.stored(), m_tasa});
     const ImportResult result =
         file.kind == ImportKind::Receipts ? run.Transferencia() : run.Transferencia_VC();
     if (csv)

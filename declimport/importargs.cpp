@@ -63,8 +63,7 @@ ImportArgs ImportArgs::parse(const QStringList& arguments)
     const QString periodo = positional[1].trimmed();
     if (periodo.size() != 6 || !allDigits(periodo))
         throw CommandLineError(PeriodoNoValido + QStringLiteral(" Se espera MMAAAA: ") + positional[1]);
-    args.periodoTexto = periodo.left(2) + QLatin1Char('/') + periodo.mid(2);
-    args.periodo = periodKey(args.periodoTexto);
+    args.period = Period::fromChooser(periodo);
     // Paths are the caller's: the configuration makes the integrator folder the current one.
     for (const QString& file : positional.mid(2))
         args.files.append(QFileInfo(file).absoluteFilePath());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "declarationperiod.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -11,9 +13,8 @@ struct ImportArgs {
     bool rectifica = false; ///< a new declaration rectifies an earlier one
     QString rechazos;       ///< where to write the refused lines as CSV (absolute); empty when not asked
     QString ruc;
-    QString periodoTexto; ///< "MM/YYYY", as the period field shows it
-    QString periodo;      ///< YYYYMM
-    QStringList files;    ///< absolute paths
+    Period period;
+    QStringList files; ///< absolute paths
 
     /// Reads the arguments after the program's name; paths are made absolute against the
     /// current folder. Throws CommandLineError.

@@ -67,7 +67,7 @@ int main(int argc, char** argv)
     if (!lock.isFirst())
         return fail(importexit::Busy, QStringLiteral("Otra copia de declimport está importando en la "
                                                      "declaración del RUC ") +
-                                          key.ruc + QStringLiteral(", período ") + key.periodo +
+                                          key.ruc + QStringLiteral(", período ") + key.period.stored() +
                                           QStringLiteral(". Intente nuevamente por favor."));
     if (!host.PuedeContinuar())
         return fail(importexit::Busy, QStringLiteral("El integrador no permite iniciar acciones en este "

@@ -1,5 +1,6 @@
 #include "moduleparameters.h"
 
+#include "lookups.h"
 #include "statementrunner.h"
 #include "tabledefs.h"
 
@@ -76,8 +77,7 @@ void GrabaParametro(StatementRunner& runner, const ParameterRow& r)
 {
     HostDatabase& db = runner.db();
     runner.ejecuta([&] {
-        if (db.exists(QStringLiteral("SELECT 1 FROM PARAM WHERE Numero = ? AND Argumento = ?"),
-                      {r.numero, r.argumento}))
+        if (paramExists(db, r.numero, r.argumento))
             db.execute(
                 QStringLiteral(
                     "UPDATE PARAM SET Funcion = ?, Correl_Param = ? WHERE Numero = ? AND Argumento = ?"),

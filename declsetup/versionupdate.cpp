@@ -4,6 +4,7 @@
 #include "integrity.h"
 #include "messages.h"
 #include "rowupdate.h"
+#include "storeddeclaration.h"
 #include "tabledefs.h"
 #include "vbformat.h"
 
@@ -19,8 +20,7 @@ const QString WholePattern = QStringLiteral("###########0");
 constexpr int RucDocumentType = 6;
 
 /// The declarant-key condition of a saved declaration; values: declarationKey().
-const QString DeclarationCondition =
-    QStringLiteral(" WHERE tip_doc_d = ? AND doc_id_d = ? AND periodo = ? AND formulario = ?");
+const QString DeclarationCondition = whereKey(KeyForm::Typed);
 
 QVariantList declarationKey(const QString& ruc, const QString& period)
 {
@@ -143,8 +143,7 @@ void GrabaCasillaInstalador(HostDatabase& db, const QString& box, const QString&
     const QString idcasilla = box == QLatin1String("410") ? QStringLiteral("05") : QStringLiteral("01");
     const QList<QVariantMap> rows = readRows(
         db,
-        QStringLiteral(
-            "SELECT * FROM DET WHERE doc_id_d = ? AND periodo = ? AND formulario = ? AND casilla = ?"),
+        QStringLiteral("SELECT * FROM DET") + whereKey(KeyForm::AnyType) + QStringLiteral(" AND casilla = ?"),
         {ruc, period, Formulario, box});
     if (rows.isEmpty())
         insertRow(db, QStringLiteral("DET"),

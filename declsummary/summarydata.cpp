@@ -1,20 +1,11 @@
 #include "summarydata.h"
 
 #include "hostdatabase.h"
+#include "lookups.h"
 #include "submissionargs.h"
 #include "vbformat.h"
 
 namespace {
-
-/// The Funcion of a PARAM row; nullopt when there is no such row.
-std::optional<QString> paramFuncion(HostDatabase& db, const QString& numero, const QString& argumento)
-{
-    QSqlQuery row = db.run(QStringLiteral("SELECT Funcion FROM PARAM WHERE Numero = ? AND Argumento = ?"),
-                           {numero, argumento});
-    if (!row.next())
-        return std::nullopt;
-    return row.value(0).toString();
-}
 
 /// A box as the summary prints it: with separators, right-aligned in 15 characters; a box the
 /// declaration does not hold prints as blanks.
@@ -46,7 +37,7 @@ std::optional<SummaryData> readSummaryData(HostDatabase& db, const SubmissionArg
 
     SummaryData data;
     const QString documentType = QString::number(args.documentType);
-    const std::optional<QString> documentRow = paramFuncion(db, QStringLiteral("044"), documentType);
+    const std::optional<QString> documentRow = paramFunction(db, QStringLiteral("044"), documentType);
     data.documentShortName = documentRow ? documentRow->mid(31, 12).trimmed() : QStringLiteral("RUC");
     data.documentNumber = args.documentNumber;
     data.declarantName =
@@ -68,7 +59,7 @@ std::optional<SummaryData> readSummaryData(HostDatabase& db, const SubmissionArg
         data.amount = Format(cheque, amountPattern);
         data.bankCode = cab.value(0).toString().trimmed();
         data.bankName =
-            paramFuncion(db, QStringLiteral("004"), data.bankCode).value_or(QString()).left(36).trimmed();
+            paramFunction(db, QStringLiteral("004"), data.bankCode).value_or(QString()).left(36).trimmed();
         data.chequeNumber = cab.value(1).toString().trimmed();
     }
     data.rectification = Val(cab.value(4).toString()) != 0;

@@ -166,7 +166,7 @@ void addErrorTexts(HostDatabase& db)
     texts += importCodeTexts();
     Transaction transaction(db);
     for (const auto& [code, text] : texts)
-        if (!db.exists(QStringLiteral("SELECT CodError FROM ERROR WHERE CodError = ?"), {code}))
+        if (!errorText(db, code))
             insertRow(db, QStringLiteral("ERROR"),
                       {{QStringLiteral("CodError"), code}, {QStringLiteral("DescError"), text}});
     transaction.commit();

@@ -2,6 +2,7 @@
 
 #include "sendregister.h"
 #include "sqlfunctions.h"
+#include "storeddeclaration.h"
 #include "tabledefs.h"
 #include "vbformat.h"
 
@@ -14,28 +15,16 @@ namespace {
 
 const QString Form = QStringLiteral("0947");
 
-struct Move {
-    const char* from;
-    const char* to;
-};
+const QString KeyCondition = whereKey();
 
-// Saved tables and their history copies; the module tables first, the header last, so the
-// order of the deletions never leaves detail without its header.
-const Move moves[] = {
-    {"F947PDETCP", "HF947PDETCP"},
-    {"F947PDETVC", "HF947PDETVC"},
-    {"F947PDET", "HF947PDET"},
-    {"F947PCAB", "HF947PCAB"},
-    {"DET", "HDET"},
-    {"CAB", "HCAB"},
-};
-
-const QString KeyCondition =
-    QStringLiteral(" WHERE tip_doc_d = 6 AND doc_id_d = ? AND periodo = ? AND formulario = ?");
+DeclarationKey storedKey(const Declaration& declaration)
+{
+    return {declaration.ruc, Period::fromStored(declaration.periodo), Form};
+}
 
 QVariantList keyValues(const Declaration& declaration)
 {
-    return {declaration.ruc, declaration.periodo, Form};
+    return ::keyValues(storedKey(declaration));
 }
 
 /// The call of row_stamp over every column of `table`.
@@ -45,72 +34,6 @@ QString rowStampSql(HostDatabase& db, const QString& table)
     for (const ColumnInfo& c : db.columns(table))
         columns.append(c.name);
     return QStringLiteral("row_stamp(") + columns.join(QStringLiteral(", ")) + QLatin1Char(')');
-}
-
-/// The columns a history row takes from the saved row: the saved table's columns the history
-/// table also has, except the integrity code, which the history row gets of its own.
-QStringList copiedColumns(HostDatabase& db, const QString& from, const QString& to)
-{
-    QStringList target;
-    for (const ColumnInfo& c : db.columns(to))
-        target.append(c.name.toLower());
-    QStringList copied;
-    for (const ColumnInfo& c : db.columns(from)) {
-        const QString name = c.name.toLower();
-        if (name != QLatin1String("cnumero") && target.contains(name))
-            copied.append(name);
-    }
-    return copied;
-}
-
-/// Copies the declaration's rows of one saved table into its history table under `correl`
-/// with one INSERT ... SELECT, each row with the integrity code of its history row computed in
-/// the same statement; the header also takes the sending's columns. Nothing is held in memory
-/// row by row.
-void copyRows(HostDatabase& db, const Move& move, const Declaration& declaration, const QString& correl,
-              const QString& control, const QDate& sent)
-{
-    const QString from = QLatin1String(move.from), to = QLatin1String(move.to);
-    // Every column of the history row: a column of the saved row, or a value of the sending.
-    QHash<QString, QString> expressions;
-    QHash<QString, QVariant> sending{{QStringLiteral("correl"), correl}};
-    for (const QString& column : copiedColumns(db, from, to))
-        expressions.insert(column, column);
-    if (to == QLatin1String("HCAB")) {
-        // Empty, not null: the module shows a null order number as "0", and a user typing the
-        // number VALDEX assigned would then type it after that "0".
-        sending.insert({{QStringLiteral("control"), control},
-                        {QStringLiteral("fec_env"), sent},
-                        {QStringLiteral("norden"), QStringLiteral("")},
-                        {QStringLiteral("estado"), 1}});
-    }
-    for (auto it = sending.cbegin(); it != sending.cend(); ++it)
-        expressions.insert(it.key(), QStringLiteral("?"));
-
-    // The values of the placeholders, in the order the history table lists its columns.
-    QStringList columns;
-    QVariantList values;
-    for (const ColumnInfo& c : db.columns(to)) {
-        const QString name = c.name.toLower();
-        if (!expressions.contains(name))
-            continue;
-        columns.append(name);
-        if (sending.contains(name))
-            values.append(sending.value(name));
-    }
-    QStringList selected;
-    for (const QString& column : columns)
-        selected.append(expressions.value(column));
-    const TableDef* def = findTableDef(to);
-    if (def && def->integrityKeyCount > 0) {
-        columns.append(QStringLiteral("cnumero"));
-        selected.append(codigoControlSql(db, to, expressions, def->integrityKeyCount));
-        values += values; // the code reads the same values again
-    }
-    db.execute(QStringLiteral("INSERT INTO ") + to + QStringLiteral(" (") +
-                   columns.join(QStringLiteral(", ")) + QStringLiteral(") SELECT ") +
-                   selected.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + from + KeyCondition,
-               values + keyValues(declaration));
 }
 
 constexpr qsizetype DigestSize = 32;
@@ -149,7 +72,7 @@ QString submissionCommandLine(const Declaration& declaration, const QString& con
 
 bool isSaved(HostDatabase& db, const Declaration& declaration)
 {
-    return db.exists(QStringLiteral("SELECT 1 FROM CAB") + KeyCondition, keyValues(declaration));
+    return isSavedDeclaration(db, storedKey(declaration));
 }
 
 QString notSavedText(const Declaration& declaration)
@@ -164,9 +87,9 @@ QByteArray declarationStamp(HostDatabase& db, const Declaration& declaration)
     // are summed up by the engine, values as they are stored, so nothing is read row by row here.
     Transaction transaction(db);
     QCryptographicHash hash(QCryptographicHash::Sha256);
-    for (const Move& move : moves) {
-        const QString table = QLatin1String(move.from);
-        hash.addData(move.from);
+    for (const StoredTablePair& move : StoredTables) {
+        const QString table = QLatin1String(move.saved);
+        hash.addData(move.saved);
         hash.addData(db.scalar(QStringLiteral("SELECT ") + rowStampSql(db, table) + QStringLiteral(" FROM ") +
                                    table + KeyCondition,
                                keyValues(declaration))
@@ -199,7 +122,6 @@ QString nextCorrel(HostDatabase& db, const Declaration& declaration)
 QString moveToHistory(HostDatabase& db, const Declaration& declaration, const QString& control,
                       const QDate& sent, const QByteArray& stamp)
 {
-    const QVariantList key = keyValues(declaration);
     Transaction transaction(db, Transaction::Immediate);
     if (!isSaved(db, declaration))
         throw SendError(notSavedText(declaration));
@@ -211,10 +133,13 @@ QString moveToHistory(HostDatabase& db, const Declaration& declaration, const QS
     const QString correl = nextCorrel(db, declaration);
     if (!markSent(db, control, correl))
         throw SendError(AbandonedText);
-    for (const Move& move : moves) {
-        copyRows(db, move, declaration, correl, control, sent);
-        db.execute(QStringLiteral("DELETE FROM ") + QLatin1String(move.from) + KeyCondition, key);
-    }
+    // Empty, not null: the module shows a null order number as "0", and a user typing the
+    // number VALDEX assigned would then type it after that "0".
+    moveRowsToHistory(db, storedKey(declaration), correl,
+                      {{QStringLiteral("control"), control},
+                       {QStringLiteral("fec_env"), sent},
+                       {QStringLiteral("norden"), QStringLiteral("")},
+                       {QStringLiteral("estado"), 1}});
     transaction.commit();
     return correl;
 }

@@ -1,5 +1,6 @@
 #include "submissionargs.h"
 
+#include "storeddeclaration.h"
 #include "vbformat.h"
 
 #include <algorithm>
@@ -76,7 +77,7 @@ SubmissionArgs SubmissionArgs::parse(const QString& line)
 
 QString SubmissionArgs::keyCondition()
 {
-    return QStringLiteral("tip_doc_d = ? AND doc_id_d = ? AND periodo = ? AND formulario = ?");
+    return ::keyCondition(KeyForm::Typed);
 }
 
 QVariantList SubmissionArgs::keyValues() const

@@ -21,9 +21,73 @@ QString TipoUsuario(HostDatabase& db, const QString& usuario)
 
 QString DescripcionError(HostDatabase& db, int code)
 {
-    const QVariant text = db.scalar(QStringLiteral("SELECT DescError FROM ERROR WHERE CodError = ?"),
-                                    {Format(code, QStringLiteral("0000"))});
-    return text.toString();
+    return errorText(db, Format(code, QStringLiteral("0000"))).value_or(QString());
+}
+
+std::optional<QString> errorText(HostDatabase& db, const QString& code)
+{
+    QSqlQuery row = db.run(QStringLiteral("SELECT DescError FROM ERROR WHERE CodError = ?"), {code});
+    if (!row.next())
+        return std::nullopt;
+    return row.value(0).toString();
+}
+
+namespace {
+QList<ParamRow> readParamRows(QSqlQuery rows)
+{
+    QList<ParamRow> result;
+    while (rows.next())
+        result.append({rows.value(0).toString(), rows.value(1).toString(), rows.value(2).toString()});
+    return result;
+}
+} // namespace
+
+QList<ParamRow> paramRows(HostDatabase& db, const QString& numero)
+{
+    return readParamRows(
+        db.run(QStringLiteral(
+                   "SELECT Argumento, Funcion, Correl_Param FROM PARAM WHERE Numero = ? ORDER BY Argumento"),
+               {numero}));
+}
+
+QList<ParamRow> paramRowsStarting(HostDatabase& db, const QString& numero, int length, const QString& leading)
+{
+    return readParamRows(
+        db.run(QStringLiteral("SELECT Argumento, Funcion, Correl_Param FROM PARAM WHERE Numero = ?"
+                              " AND substr(Argumento, 1, ?) = ? ORDER BY Argumento"),
+               {numero, length, leading}));
+}
+
+std::optional<QString> paramFunction(HostDatabase& db, const QString& numero, const QString& argumento)
+{
+    QSqlQuery row = db.run(QStringLiteral("SELECT Funcion FROM PARAM WHERE Numero = ? AND Argumento = ?"),
+                           {numero, argumento});
+    if (!row.next())
+        return std::nullopt;
+    return row.value(0).toString();
+}
+
+std::optional<QString> paramDescription(HostDatabase& db, const QString& numero, const QString& code,
+                                        int width)
+{
+    const QVariant value = db.scalar(
+        QStringLiteral("SELECT substr(Funcion, 1, ?) FROM PARAM WHERE Numero = ? AND trim(Argumento) = ?"
+                       " ORDER BY Argumento"),
+        {width, numero, code});
+    if (value.isNull())
+        return std::nullopt;
+    return value.toString().trimmed();
+}
+
+bool paramExists(HostDatabase& db, const QString& numero, const QString& argumento)
+{
+    return db.exists(QStringLiteral("SELECT 1 FROM PARAM WHERE Numero = ? AND Argumento = ?"),
+                     {numero, argumento});
+}
+
+bool paramFlag(const QString& funcion, int position)
+{
+    return funcion.mid(position - 1, 1) == QLatin1String("1");
 }
 
 bool ValidaDocumento(HostDatabase& db, const HostUtilities& host, const QString& type, const QString& number)
@@ -31,11 +95,10 @@ bool ValidaDocumento(HostDatabase& db, const HostUtilities& host, const QString&
     if (type.trimmed().isEmpty() || number.trimmed().isEmpty())
         return false;
     const QString argument = QString::number(static_cast<long long>(Val(type.trimmed())));
-    const QVariant row = db.scalar(
-        QStringLiteral("SELECT Funcion FROM PARAM WHERE Numero = '044' AND Argumento = ?"), {argument});
-    if (!row.isValid())
+    const std::optional<QString> row = paramFunction(db, QStringLiteral("044"), argument);
+    if (!row)
         return false;
-    const QString funcion = row.toString();
+    const QString funcion = *row;
     const int length = int(Val(positions(funcion, 46, 47)));
     const int lengthKind = int(Val(positions(funcion, 130, 130)));
     const int dataKind = int(Val(positions(funcion, 128, 128)));
@@ -49,10 +112,8 @@ bool ValidaDocumento(HostDatabase& db, const HostUtilities& host, const QString&
 BoundQuery ConsultaDeclarantes(HostDatabase& db, const Session& session)
 {
     QString ruc = DefaultRucParam;
-    const QVariant row =
-        db.scalar(QStringLiteral("SELECT Funcion FROM PARAM WHERE Numero = '044' AND Argumento = '6'"));
-    if (row.isValid())
-        ruc = row.toString();
+    if (const std::optional<QString> row = paramFunction(db, QStringLiteral("044"), QStringLiteral("6")))
+        ruc = *row;
 
     BoundQuery query{QStringLiteral("SELECT * FROM CONT WHERE Tip_doc_d = 6"), {}};
     if (Val(positions(ruc, 46, 47)) == 11 && positions(ruc, 130, 130) == QLatin1String("1"))
@@ -67,13 +128,10 @@ BoundQuery ConsultaDeclarantes(HostDatabase& db, const Session& session)
 
 QList<Bank> listBanks(HostDatabase& db)
 {
-    QSqlQuery query =
-        db.run(QStringLiteral("SELECT substr(Argumento, 1, 2) AS codigo, substr(Funcion, 1, 36) AS descrip"
-                              " FROM PARAM WHERE Numero = ? AND trim(Argumento) <> ? ORDER BY 1"),
-               {QStringLiteral("004"), QStringLiteral("00")});
     QList<Bank> banks;
-    while (query.next())
-        banks.append({query.value(0).toString(), query.value(1).toString()});
+    for (const ParamRow& row : paramRows(db, QStringLiteral("004")))
+        if (row.argumento.trimmed() != QLatin1String("00"))
+            banks.append({row.argumento.left(2), row.funcion.left(36)});
     return banks;
 }
 

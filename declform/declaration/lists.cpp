@@ -31,14 +31,10 @@ QString razonDeItem(const QString& item)
 
 QStringList CargaModalidad(HostDatabase& db)
 {
-    QSqlQuery rows = db.run(
-        QStringLiteral("SELECT Argumento, Funcion FROM PARAM WHERE Numero = '967' ORDER BY Argumento"));
     QStringList items;
     const QString gap(50, QLatin1Char(' '));
-    while (rows.next()) {
-        const QString funcion = rows.value(1).toString();
-        items.append(funcion.left(40) + gap + funcion.mid(40, 1) + gap + rows.value(0).toString());
-    }
+    for (const ParamRow& row : paramRows(db, QStringLiteral("967")))
+        items.append(row.funcion.left(40) + gap + row.funcion.mid(40, 1) + gap + row.argumento);
     return items;
 }
 

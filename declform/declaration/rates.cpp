@@ -1,8 +1,10 @@
 #include "rates.h"
 
 #include "hostdatabase.h"
+#include "lookups.h"
 
 namespace {
+const QString RateTable = QStringLiteral("968");
 const QString RatePrefix = QStringLiteral("010909");
 const QString EndMarker = QStringLiteral("99991231");
 /// The month the rate is read with six decimals from.
@@ -12,11 +14,8 @@ const QString SixDecimalsFrom = QStringLiteral("200504");
 QStringList inicioVigencia(HostDatabase& db, const QString& modalityCode)
 {
     QStringList starts;
-    QSqlQuery rows = db.run(QStringLiteral("SELECT Argumento FROM PARAM WHERE Numero = '968' AND "
-                                           "substr(Argumento, 1, 7) = ? ORDER BY Argumento"),
-                            {QString(RatePrefix + modalityCode)});
-    while (rows.next())
-        starts.append(rows.value(0).toString().trimmed().mid(7, 6));
+    for (const ParamRow& row : paramRowsStarting(db, RateTable, 7, RatePrefix + modalityCode))
+        starts.append(row.argumento.trimmed().mid(7, 6));
     starts.append(EndMarker);
     return starts;
 }
@@ -36,11 +35,9 @@ QString BuscaTasa(HostDatabase& db, const QString& modalityCode, const QString& 
     if (const int start = vigenciaDelPeriodo(starts, periodKey); start >= 0)
         key += starts[start].trimmed();
     // Without an interval the key stays shorter than 13 characters and finds no row.
-    const QVariant funcion = db.scalar(QStringLiteral("SELECT Funcion FROM PARAM WHERE Numero = '968' AND "
-                                                      "substr(Argumento, 1, 13) = ? ORDER BY Argumento"),
-                                       {key});
-    if (!funcion.isValid())
+    const QList<ParamRow> rows = paramRowsStarting(db, RateTable, 13, key);
+    if (rows.isEmpty())
         return QStringLiteral("0");
-    const QString text = funcion.toString();
+    const QString text = rows.first().funcion;
     return periodKey >= SixDecimalsFrom ? text.mid(20, 9).trimmed() : text.mid(1, 6).trimmed();
 }

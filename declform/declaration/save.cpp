@@ -3,8 +3,10 @@
 #include "boxes.h"
 #include "hostdatabase.h"
 #include "integrity.h"
+#include "lookups.h"
 #include "rowwriter.h"
 #include "savecheck.h"
+#include "storeddeclaration.h"
 #include "tabledefs.h"
 #include "vbformat.h"
 #include "workingtables.h"
@@ -20,8 +22,8 @@ QVariantMap declarantKey(const DeclarationKey& key)
 {
     return {{QStringLiteral("tip_doc_d"), 6},
             {QStringLiteral("doc_id_d"), key.ruc},
-            {QStringLiteral("periodo"), key.periodo},
-            {QStringLiteral("formulario"), key.formulario}};
+            {QStringLiteral("periodo"), key.period.stored()},
+            {QStringLiteral("formulario"), key.form}};
 }
 
 QVariantMap merged(QVariantMap row, const QVariantMap& more)
@@ -66,11 +68,10 @@ void GrabaCasilla(HostDatabase& db, const DeclarationKey& key, int box, const QS
 /// GrabaVersion: the version box the form's PARAM 856 row names, with the version date.
 void GrabaVersion(HostDatabase& db, const DeclarationKey& key)
 {
-    const QVariant funcion = db.scalar(
-        QStringLiteral("SELECT Funcion FROM PARAM WHERE Numero = '856' AND Argumento = ?"), {key.formulario});
-    if (!funcion.isValid())
+    const std::optional<QString> funcion = paramFunction(db, QStringLiteral("856"), key.form);
+    if (!funcion)
         return;
-    const QString text = funcion.toString();
+    const QString text = *funcion;
     const QString box = text.mid(19, 3).trimmed();
     if (!box.isEmpty())
         GrabaCasilla(db, key, int(Val(box)), text.mid(4, 10));
@@ -79,17 +80,16 @@ void GrabaVersion(HostDatabase& db, const DeclarationKey& key)
 void grabaCasillas(HostDatabase& db, const DeclarationForm& form)
 {
     const DeclarationKey& key = form.key;
-    db.execute(QStringLiteral("DELETE FROM DET WHERE doc_id_d = ? AND periodo = ? AND formulario = ?"),
-               {key.ruc, key.periodo, key.formulario});
+    db.execute(QStringLiteral("DELETE FROM DET") + whereKey(KeyForm::AnyType), keyValues(key));
     for (int box : Casillas)
         GrabaCasilla(db, key, box, form.amounts.value(box).trimmed());
     const PaymentData& p = form.payment;
     GrabaCasilla(db, key, 2, key.ruc);
     GrabaCasilla(db, key, 12, p.numeroCheque.trimmed());
     GrabaCasilla(db, key, 15, p.banco == QLatin1String("XX") ? QString() : p.banco);
-    GrabaCasilla(db, key, 7, key.periodo);
+    GrabaCasilla(db, key, 7, key.period.stored());
     GrabaCasilla(db, key, 721, QStringLiteral("1.2"));
-    GrabaCasilla(db, key, 722, sumaParametros(db, key.formulario));
+    GrabaCasilla(db, key, 722, sumaParametros(db, key.form));
     GrabaCasilla(db, key, 502, Format(form.totalBase, WholeNumber));
     GrabaCasilla(db, key, 503, Format(form.totalPercepcion, WholeNumber));
     GrabaCasilla(db, key, 501, form.numeroSujetos.trimmed());
@@ -115,16 +115,12 @@ struct Source {
 void replaceRows(HostDatabase& db, const DeclarationKey& key, const QString& table,
                  const QString& deleteExtra, QHash<QString, Source> sources, const QString& from)
 {
-    const QVariantList keyValues{key.ruc, key.periodo, key.formulario};
-    db.execute(
-        QStringLiteral("DELETE FROM ") + table +
-            QStringLiteral(" WHERE tip_doc_d = 6 AND doc_id_d = ? AND periodo = ? AND formulario = ?") +
-            deleteExtra,
-        keyValues);
+    const QVariantList keyValues = ::keyValues(key);
+    db.execute(QStringLiteral("DELETE FROM ") + table + whereKey() + deleteExtra, keyValues);
     sources.insert(QStringLiteral("tip_doc_d"), {QStringLiteral("?"), {6}});
     sources.insert(QStringLiteral("doc_id_d"), {QStringLiteral("?"), {key.ruc}});
-    sources.insert(QStringLiteral("periodo"), {QStringLiteral("?"), {key.periodo}});
-    sources.insert(QStringLiteral("formulario"), {QStringLiteral("?"), {key.formulario}});
+    sources.insert(QStringLiteral("periodo"), {QStringLiteral("?"), {key.period.stored()}});
+    sources.insert(QStringLiteral("formulario"), {QStringLiteral("?"), {key.form}});
 
     const QList<ColumnInfo> columns = db.columns(table);
     const TableDef* def = findTableDef(table);
@@ -232,21 +228,16 @@ void grabaConteos(HostDatabase& db, const DeclarationKey& key)
 
 QString sumaParametros(HostDatabase& db, const QString& formulario)
 {
-    const QString list =
-        db.scalar(QStringLiteral(
-                      "SELECT Funcion FROM PARAM WHERE Numero = '981' AND substr(Argumento, 1, 4) = ?"),
-                  {formulario})
-            .toString()
-            .trimmed();
+    const QList<ParamRow> lists = paramRowsStarting(db, QStringLiteral("981"), 4, formulario);
+    const QString list = lists.isEmpty() ? QString() : lists.first().funcion.trimmed();
     // One three-character table number every four characters; the count rounds halves to even.
     const int entries = int(std::nearbyint((list.size() + 1) / 4.0));
     Money total;
     for (int k = 0; k < entries; ++k) {
         const QString numero = list.mid(4 * k, 3);
-        QSqlQuery rows = db.run(QStringLiteral("SELECT Correl_Param FROM PARAM WHERE Numero = ?"), {numero});
         Money sum;
-        while (rows.next())
-            sum += numericValue(rows.value(0).toString().trimmed()).value_or(Money());
+        for (const ParamRow& row : paramRows(db, numero))
+            sum += numericValue(row.correlParam.trimmed()).value_or(Money());
         total += sum.timesDecimal(QString::number(qint64(Val(numero)))).value_or(Money());
     }
     return total.toString();
@@ -264,11 +255,7 @@ SaveResult GrabaDeclaracion(HostDatabase& db, const DeclarationForm& form, const
     if (progress)
         watch.emplace(db, progress);
     try {
-        if (form.yaGrabada &&
-            !db.exists(
-                QStringLiteral("SELECT 1 FROM CAB WHERE tip_doc_d = 6 AND doc_id_d = ? AND periodo = ? "
-                               "AND formulario = ?"),
-                {form.key.ruc, form.key.periodo, form.key.formulario})) {
+        if (form.yaGrabada && !isSavedDeclaration(db, form.key)) {
             result.yaNoGrabada = true;
             return result;
         }

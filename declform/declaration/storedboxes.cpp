@@ -1,24 +1,20 @@
 #include "storedboxes.h"
 
 #include "hostdatabase.h"
+#include "storeddeclaration.h"
 #include "vbformat.h"
 
 namespace {
 /// The condition of a declaration's header or box rows, with the sending for a sent one.
 QString condition(const StoredDeclaration& d, QVariantList& values)
 {
-    values = {d.key.ruc, d.key.periodo, d.key.formulario};
-    QString sql = QStringLiteral(" WHERE doc_id_d = ? AND tip_doc_d = 6 AND periodo = ? AND formulario = ?");
-    if (d.enviada) {
-        sql += QStringLiteral(" AND correl = ?");
-        values.append(d.correl);
-    }
-    return sql;
+    values = keyValues(d);
+    return whereKey(keyForm(d));
 }
 
 QString table(const StoredDeclaration& d, const char* name)
 {
-    return (d.enviada ? QStringLiteral("H") : QString()) + QLatin1String(name);
+    return storedTable(QLatin1String(name), d.enviada);
 }
 } // namespace
 

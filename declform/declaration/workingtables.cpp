@@ -2,15 +2,13 @@
 
 #include "hostdatabase.h"
 #include "integrity.h"
+#include "storeddeclaration.h"
 #include "tabledefs.h"
 #include "vbformat.h"
 
 #include <QSqlRecord>
 
 namespace {
-
-const QString DeclarantCondition =
-    QStringLiteral(" WHERE tip_doc_d = 6 AND doc_id_d = ? AND periodo = ? AND formulario = ?");
 
 /// Copies rows of a stored declaration into a working table with one INSERT ... SELECT: from
 /// the module table, or for a sent one the history table of its sending (whose vouchers carry
@@ -19,18 +17,11 @@ const QString DeclarantCondition =
 void copyRows(HostDatabase& db, const StoredDeclaration& d, const QString& target, const QString& columns,
               const QString& values, const QString& table, bool withDocType = true, const QString& extra = {})
 {
-    const DeclarationKey& k = d.key;
-    QVariantList keyValues{k.ruc, k.periodo, k.formulario};
-    QString source;
-    if (d.enviada) {
-        source = QStringLiteral("H") + table +
-                 (withDocType ? DeclarantCondition
-                              : QStringLiteral(" WHERE doc_id_d = ? AND periodo = ? AND formulario = ?")) +
-                 QStringLiteral(" AND correl = ?");
-        keyValues.append(d.correl);
-    } else {
-        source = table + DeclarantCondition;
-    }
+    const QVariantList keyValues = ::keyValues(d);
+    const KeyForm form = !d.enviada    ? KeyForm::Declaration
+                         : withDocType ? KeyForm::Sending
+                                       : KeyForm::SendingAnyType;
+    const QString source = storedTable(table, d.enviada) + whereKey(form);
     db.execute(QStringLiteral("INSERT INTO ") + target + QStringLiteral(" (") + columns +
                    QStringLiteral(") SELECT ") + values + QStringLiteral(" FROM ") + source + extra,
                keyValues);
@@ -192,8 +183,8 @@ TableSums Get_Data(HostDatabase& db, const QString& table, const DeclarationKey&
     QSqlQuery row = db.run(QStringLiteral("SELECT ") +
                                (vouchers ? QStringLiteral("mto_detcp, 0") : QStringLiteral("mto_base_p, mto_imp_p")) +
                                QStringLiteral(", row_count FROM (SELECT count(*) AS row_count, ") + sums +
-                               QStringLiteral(" FROM ") + table + DeclarantCondition + QLatin1Char(')'),
-                           {key.ruc, key.periodo, key.formulario});
+                               QStringLiteral(" FROM ") + table + whereKey() + QLatin1Char(')'),
+                           keyValues(key));
     TableSums result;
     if (row.next()) {
         result.base = Money::fromUnits(row.value(0).toLongLong());

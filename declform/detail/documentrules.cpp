@@ -144,8 +144,7 @@ RuleResult ValidaFecha(const QString& date, const QString& period)
     return std::nullopt;
 }
 
-RuleResult ValidaFechaOrigen(const QString& date, const QString& period, Messages& messages,
-                             const QString& title, bool opening)
+RuleResult ValidaFechaOrigen(const QString& date, const QString& period, bool earlyDateAccepted)
 {
     if (isIncomplete(date))
         return RuleFailure{{}, DocField::None, Notice::Silent};
@@ -158,13 +157,10 @@ RuleResult ValidaFechaOrigen(const QString& date, const QString& period, Message
             DocField::Date);
     const bool beforeRegime = month < QLatin1String("200210") ||
                               (month == QLatin1String("200210") && dayOf(date) < QLatin1String("14"));
-    if (!opening && beforeRegime) {
-        const bool goOn = messages.ask(QStringLiteral("La fecha del comprobante de pago es anterior al ") +
-                                           RegimeStart + QStringLiteral(". ¿Desea continuar?"),
-                                       title);
-        if (!goOn)
-            return RuleFailure{{}, DocField::Date, Notice::Silent};
-    }
+    if (!earlyDateAccepted && beforeRegime)
+        return RuleFailure{QStringLiteral("La fecha del comprobante de pago es anterior al ") + RegimeStart +
+                               QStringLiteral(". ¿Desea continuar?"),
+                           DocField::Date, Notice::Confirm};
     if (!monthInRange(date))
         return box(MonthOutOfRange, DocField::Date);
     if (!Fechadesistema(date))
@@ -248,7 +244,7 @@ RuleResult checkReceipt(const DocumentEntry& receipt, const QString& period, con
 }
 
 RuleResult checkVoucher(const DocumentEntry& voucher, const QString& period, const HostUtilities& host,
-                        Messages& messages, const QString& title)
+                        bool earlyDateAccepted)
 {
     if (voucher.type.isEmpty())
         return box(QStringLiteral("Ingrese el tipo de documento"), DocField::Type);
@@ -263,7 +259,7 @@ RuleResult checkVoucher(const DocumentEntry& voucher, const QString& period, con
     if (!isValidDate(voucher.date) ||
         !host.ValidaRangoFecha(voucher.date, QStringLiteral("01/01/1900"), QStringLiteral("01/01/2500")))
         return box(DateInvalid, DocField::Date);
-    if (RuleResult failed = ValidaFechaOrigen(voucher.date, period, messages, title))
+    if (RuleResult failed = ValidaFechaOrigen(voucher.date, period, earlyDateAccepted))
         return failed;
     if (voucher.series.trimmed().size() != 4)
         return box(VoucherSeriesInvalid, DocField::Series);

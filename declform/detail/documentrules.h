@@ -4,13 +4,12 @@
 #include <optional>
 
 class HostUtilities;
-class Messages;
 
 // The checks a perception receipt or a payment voucher passes before it is stored: type,
 // series, number, date of issue and amount, against the declared period and today's date.
 // Each check answers the first rule that fails, with its message and the field to focus;
-// the window shows it. Only the question about a voucher dated before the perception regime
-// is asked here, because its answer decides whether the check goes on.
+// the window shows it. A voucher dated before the perception regime is the user's call: the
+// check answers the question, and the window asks it and runs the check again once accepted.
 
 /// The two documents the rules tell apart.
 enum class DocumentKind { Receipt, Voucher };
@@ -20,9 +19,10 @@ enum class DocField { None, Type, Series, Number, Date, Amount };
 
 /// How a failed rule reaches the user.
 enum class Notice {
-    Box,    ///< a message box of the window, critical-stop icon
-    Host,   ///< the integrator's own message (MuestraMensaje)
-    Silent, ///< nothing more to show: the date is incomplete, or the user answered a question
+    Box,     ///< a message box of the window, critical-stop icon
+    Host,    ///< the integrator's own message (MuestraMensaje)
+    Silent,  ///< nothing more to show: the date is incomplete, or the user answered a question
+    Confirm, ///< a Yes/No question: Yes runs the check again with it accepted, No stops silently
 };
 
 struct RuleFailure {
@@ -51,16 +51,17 @@ inline const QString RegimeStart = QStringLiteral("14/10/2002");
 
 /// The receipt check, in the order its rules are shown.
 RuleResult checkReceipt(const DocumentEntry& receipt, const QString& period, const HostUtilities& host);
-/// The voucher check; a voucher dated before the regime asks whether to go on.
+/// The voucher check; a voucher dated before the regime needs confirmation unless
+/// `earlyDateAccepted`.
 RuleResult checkVoucher(const DocumentEntry& voucher, const QString& period, const HostUtilities& host,
-                        Messages& messages, const QString& title);
+                        bool earlyDateAccepted = false);
 
 /// A receipt is dated within the declared month (from the 14th in October 2002) and not after today.
 RuleResult ValidaFecha(const QString& date, const QString& period);
 /// A voucher is dated no later than the declared month and not after today; a date before the
-/// regime asks (except while the window is opening) and a No answer fails silently.
-RuleResult ValidaFechaOrigen(const QString& date, const QString& period, Messages& messages,
-                             const QString& title, bool opening = false);
+/// regime needs confirmation (Notice::Confirm, focus on the date) unless `earlyDateAccepted`
+/// (the user said Yes, or the window is opening and shows the date as stored).
+RuleResult ValidaFechaOrigen(const QString& date, const QString& period, bool earlyDateAccepted = false);
 /// True when the date ("dd/mm/yyyy") is not after today's date.
 bool Fechadesistema(const QString& date);
 

@@ -2,17 +2,15 @@
 
 #include "detailrows.h"
 #include "hostdatabase.h"
+#include "lookups.h"
 
 QStringList voucherTypeItems(HostDatabase& db, bool withCreditNote)
 {
-    QSqlQuery query = db.run(QStringLiteral("SELECT Argumento, Funcion FROM PARAM WHERE Numero = '233' AND "
-                                            "substr(Funcion, 64, 1) = '1' ORDER BY Argumento"));
     QStringList items;
-    while (query.next()) {
-        const QString code = query.value(0).toString();
-        if (!withCreditNote && code == CreditNoteType)
+    for (const ParamRow& row : paramRows(db, QStringLiteral("233"))) {
+        if (!paramFlag(row.funcion, 64) || (!withCreditNote && row.argumento == CreditNoteType))
             continue;
-        items.append(code + QStringLiteral("   ") + query.value(1).toString().left(40));
+        items.append(row.argumento + QStringLiteral("   ") + row.funcion.left(40));
     }
     return items;
 }

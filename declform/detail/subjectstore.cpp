@@ -2,6 +2,7 @@
 
 #include "hostdatabase.h"
 #include "integrity.h"
+#include "lookups.h"
 #include "storetexts.h"
 #include "vbformat.h"
 
@@ -116,18 +117,20 @@ void discardSubjectDetail(HostDatabase& db, const QString& ruc)
 QList<ReceiptRow> subjectReceipts(HostDatabase& db, const QString& ruc)
 {
     // The description of a cash sale's type comes from its PARAM 233 row, without its padding.
+    QHash<QString, QString> typeNames;
+    for (const ParamRow& row : paramRows(db, QStringLiteral("233")))
+        if (paramFlag(row.funcion, 64))
+            typeNames.insert(row.argumento, row.funcion.left(50).trimmed());
     QSqlQuery query =
-        db.run(QStringLiteral(
-                   "SELECT d.num_serie_cp, d.num_cp, d.fec_emision_cp, d.mto_base_p, d.mto_imp_p, d.tip_cp, "
-                   "(SELECT trim(substr(p.Funcion, 1, 50)) FROM PARAM p WHERE p.Numero = '233' AND "
-                   "p.Argumento = d.tip_cp AND substr(p.Funcion, 64, 1) = '1') "
-                   "FROM TMPF947PDET d WHERE d.num_doc_per = ? ORDER BY d.num_serie_cp, d.num_cp, d.tip_cp"),
+        db.run(QStringLiteral("SELECT num_serie_cp, num_cp, fec_emision_cp, mto_base_p, mto_imp_p, "
+                              "tip_cp FROM TMPF947PDET WHERE num_doc_per = ? "
+                              "ORDER BY num_serie_cp, num_cp, tip_cp"),
                {ruc});
     QList<ReceiptRow> rows;
     while (query.next())
         rows.append({query.value(0).toString(), query.value(1).toString(), shownDate(query.value(2)),
                      query.value(3).toString(), query.value(4).toString(), query.value(5).toString(),
-                     query.value(6).toString()});
+                     typeNames.value(query.value(5).toString())});
     return rows;
 }
 

@@ -4,6 +4,7 @@
 #include "dberror.h"
 #include "hostdatabase.h"
 #include "hostutilities.h"
+#include "lookups.h"
 
 #include <QFileInfo>
 
@@ -88,9 +89,7 @@ std::optional<QString> ImportLog::descError(const QString& code)
 {
     auto it = m_texts.constFind(code);
     if (it == m_texts.constEnd()) {
-        QSqlQuery row = m_db.run(QStringLiteral("SELECT DescError FROM ERROR WHERE CodError = ?"), {code});
-        it =
-            m_texts.insert(code, row.next() ? std::optional<QString>(row.value(0).toString()) : std::nullopt);
+        it = m_texts.insert(code, errorText(m_db, code));
     }
     return *it;
 }

@@ -266,9 +266,8 @@ bool ImportValidator::voucherTypeKnown(QString& value)
     value = padZeros(value, 2);
     auto it = m_knownTypes.constFind(value);
     if (it == m_knownTypes.constEnd()) {
-        const bool known = m_db.exists(QStringLiteral("SELECT argumento FROM PARAM WHERE numero = '233' AND "
-                                                      "substr(funcion, 64, 1) = '1' AND argumento = ?"),
-                                       {value});
+        const std::optional<QString> funcion = paramFunction(m_db, QStringLiteral("233"), value);
+        const bool known = funcion && paramFlag(*funcion, 64);
         it = m_knownTypes.insert(value, known);
     }
     return *it;

@@ -1,7 +1,8 @@
 #include "declarationdetail.h"
 
 #include "hostdatabase.h"
-#include "storedrows.h"
+#include "lookups.h"
+#include "storeddeclaration.h"
 
 #include <QSqlQuery>
 
@@ -14,26 +15,13 @@ QString text(const QSqlQuery& query, const char* column)
     return query.value(QLatin1String(column)).toString();
 }
 
-/// The trimmed description of a parameter row whose trimmed key is `code`, cut to `width`.
-std::optional<QString> parameterDescription(HostDatabase& db, const char* numero, const QString& code,
-                                            int width)
-{
-    const QVariant value = db.scalar(
-        QStringLiteral("SELECT substr(Funcion, 1, ?) FROM PARAM WHERE Numero = ? AND trim(Argumento) = ?"
-                       " ORDER BY Argumento"),
-        {width, QLatin1String(numero), code});
-    if (value.isNull())
-        return std::nullopt;
-    return value.toString().trimmed();
-}
-
 } // namespace
 
 QList<ReportSubject> sujetosDeclaracion(HostDatabase& db, const StoredDeclaration& declaration)
 {
     QList<ReportSubject> subjects;
-    QSqlQuery q = runStoredRows(db, declaration, QStringLiteral("F947PCAB"), QStringLiteral("*"), {}, {},
-                                QStringLiteral("num_doc_per"));
+    QSqlQuery q = selectStoredRows(db, declaration, QStringLiteral("F947PCAB"), QStringLiteral("*"), {}, {},
+                                   QStringLiteral("num_doc_per"));
     while (q.next())
         subjects.append({q.value(QStringLiteral("tip_doc_per")).toInt(), text(q, "num_doc_per"),
                          nombreSujeto(text(q, "des_razon"), text(q, "des_apellido_p"),
@@ -68,17 +56,12 @@ const QString SubjectOrder = QStringLiteral(" ORDER BY s.num_doc_per, s.tip_doc_
 /// The declaration's key on the columns of `alias`, for a saved or a sent declaration.
 QString keyOn(const StoredDeclaration& declaration, const QString& alias)
 {
-    QString condition = alias + QStringLiteral(".tip_doc_d = 6 AND ") + alias +
-                        QStringLiteral(".doc_id_d = ? AND ") + alias + QStringLiteral(".periodo = ? AND ") +
-                        alias + QStringLiteral(".formulario = ?");
-    if (declaration.enviada)
-        condition += QStringLiteral(" AND ") + alias + QStringLiteral(".correl = ?");
-    return condition;
+    return keyCondition(declaration.enviada ? KeyForm::Sending : KeyForm::Declaration, alias);
 }
 
 QString table(const StoredDeclaration& declaration, const char* name)
 {
-    return (declaration.enviada ? QStringLiteral("H") : QString()) + QLatin1String(name);
+    return storedTable(QLatin1String(name), declaration.enviada);
 }
 
 QString subjectsSql(const StoredDeclaration& declaration)
@@ -192,7 +175,7 @@ AnnexDetail::AnnexDetail(HostDatabase& db, const StoredDeclaration& declaration)
     : m_rows(std::make_unique<Rows>())
 {
     const DeclarationKey& key = declaration.key;
-    QVariantList values{key.ruc, key.periodo, key.formulario};
+    QVariantList values{key.ruc, key.period.stored(), key.form};
     if (declaration.enviada)
         values.append(declaration.correl);
     m_rows->subjects = db.run(subjectsSql(declaration), values);
@@ -248,30 +231,27 @@ std::optional<ReportReceipt> AnnexDetail::nextCashSale()
 
 int CuentaRecibos(HostDatabase& db, const StoredDeclaration& declaration)
 {
-    QSqlQuery q = runStoredRows(db, declaration, QStringLiteral("F947PDET"), QStringLiteral("count(*)"));
+    QSqlQuery q = selectStoredRows(db, declaration, QStringLiteral("F947PDET"), QStringLiteral("count(*)"));
     return q.next() ? q.value(0).toInt() : 0;
 }
 
 QList<VoucherType> tiposComprobanteEnUso(HostDatabase& db)
 {
     QList<VoucherType> types;
-    QSqlQuery q =
-        db.run(QStringLiteral("SELECT substr(Argumento, 1, 2), substr(Funcion, 1, 35) FROM PARAM"
-                              " WHERE Numero = ? AND substr(Funcion, 64, 1) = ? ORDER BY Argumento"),
-               {QStringLiteral("233"), QStringLiteral("1")});
-    while (q.next())
-        types.append({q.value(0).toString(), q.value(1).toString()});
+    for (const ParamRow& row : paramRows(db, QStringLiteral("233")))
+        if (paramFlag(row.funcion, 64))
+            types.append({row.argumento.left(2), row.funcion.left(35)});
     return types;
 }
 
 QString DescripcionModalidad(HostDatabase& db, const QString& code)
 {
-    return parameterDescription(db, "967", code, 30).value_or(QStringLiteral(" "));
+    return paramDescription(db, QStringLiteral("967"), code, 30).value_or(QStringLiteral(" "));
 }
 
 QString DescripcionBanco(HostDatabase& db, const QString& code)
 {
-    return parameterDescription(db, "004", code, 36).value_or(QString());
+    return paramDescription(db, QStringLiteral("004"), code, 36).value_or(QString());
 }
 
 QString nombreSujeto(const QString& razon, const QString& apellidoP, const QString& apellidoM,

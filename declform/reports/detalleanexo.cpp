@@ -96,7 +96,7 @@ void AnnexesReport::CabeceraAnexo()
     overwrite(title, Width, QStringLiteral("F94701"));
     line(Margin + title);
 
-    const QString& periodo = m_d.declaration.key.periodo;
+    const QString& periodo = m_d.declaration.key.period.stored();
     const QString report = QStringLiteral("REPORTE DE AGENTES DE PERCEPCION - PERIODO ") + periodo.mid(4, 2) +
                            QLatin1Char('/') + periodo.left(4);
     centre = (Width - int(report.size())) / 2;

@@ -3,7 +3,7 @@
 #include "hostdatabase.h"
 #include "lookups.h"
 #include "session.h"
-#include "storedrows.h"
+#include "storeddeclaration.h"
 #include "vbformat.h"
 
 #include <QSqlQuery>
@@ -28,8 +28,9 @@ QString text(const QSqlQuery& query, int column)
 PrintedDeclaration printedDeclarationOf(const DeclarationRow& row, bool enviada)
 {
     PrintedDeclaration printed;
-    printed.declaration = {
-        {row.ruc.trimmed(), row.periodo, row.formulario}, enviada, enviada ? row.correl : QString()};
+    printed.declaration = {{row.ruc.trimmed(), Period::fromStored(row.periodo), row.formulario},
+                           enviada,
+                           enviada ? row.correl : QString()};
     printed.nombre = row.nombre;
     if (enviada) {
         printed.numeroOrden = row.norden;
@@ -42,15 +43,15 @@ void CargarCasillas(HostDatabase& db, PrintedDeclaration& printed)
 {
     const StoredDeclaration& d = printed.declaration;
     printed.casillas.clear();
-    QSqlQuery boxes = runStoredRows(db, d, QStringLiteral("DET"), QStringLiteral("casilla, i_valor"));
+    QSqlQuery boxes = selectStoredRows(db, d, QStringLiteral("DET"), QStringLiteral("casilla, i_valor"));
     while (boxes.next()) {
         const int box = int(Val(text(boxes, 0)));
         if (isLoadedBox(box))
             printed.casillas.insert(box, text(boxes, 1));
     }
 
-    QSqlQuery header =
-        runStoredRows(db, d, QStringLiteral("CAB"), QStringLiteral("bcolibrad, cheque, nrocheque, efectivo"));
+    QSqlQuery header = selectStoredRows(db, d, QStringLiteral("CAB"),
+                                        QStringLiteral("bcolibrad, cheque, nrocheque, efectivo"));
     const bool found = header.next();
     printed.banco = found ? text(header, 0) : QString();
     printed.cheque = found ? text(header, 1) : QString();
@@ -61,11 +62,9 @@ void CargarCasillas(HostDatabase& db, PrintedDeclaration& printed)
 QMap<int, QString> CargaTiposDocumento(HostDatabase& db)
 {
     QMap<int, QString> names;
-    QSqlQuery rows = db.run(QStringLiteral("SELECT Argumento, Funcion FROM PARAM WHERE Numero = ?"
-                                           " AND substr(Funcion, 75, 1) = ?"),
-                            {QStringLiteral("044"), QStringLiteral("1")});
-    while (rows.next())
-        names.insert(int(Val(text(rows, 0))), text(rows, 1).mid(31, 10));
+    for (const ParamRow& row : paramRows(db, QStringLiteral("044")))
+        if (paramFlag(row.funcion, 75))
+            names.insert(int(Val(row.argumento)), row.funcion.mid(31, 10));
     return names;
 }
 
@@ -108,6 +107,6 @@ QList<DeclarationRow> declaracionesImprimibles(HostDatabase& db, const Session& 
 
 QString reportPdfName(const DeclarationKey& key, bool anexos)
 {
-    return key.ruc + QLatin1Char('-') + key.periodo +
+    return key.ruc + QLatin1Char('-') + key.period.stored() +
            (anexos ? QStringLiteral("-anexos.pdf") : QStringLiteral("-declaracion.pdf"));
 }

@@ -72,13 +72,10 @@ const ReportKindWriter* ReportKinds::find(int kind) const
     return it == m_writers.cend() ? nullptr : &it.value();
 }
 
-ReportRun ImprimeReporte(const ReportKinds& kinds, Messages& messages, int kind, const QString& path,
-                         const QVariant& parameter)
+ReportRun ImprimeReporte(const ReportKinds& kinds, int kind, const QString& path, const QVariant& parameter)
 {
     int pages = 0;
-    if (const std::optional<Failure> failure = runWriter(kinds, kind, path, parameter, pages)) {
-        messages.show(reportFailureMessage(failure->number, failure->description));
-        return {};
-    }
-    return {true, qMax(1, pages)};
+    if (const std::optional<Failure> failure = runWriter(kinds, kind, path, parameter, pages))
+        return {false, 0, reportFailureMessage(failure->number, failure->description)};
+    return {true, qMax(1, pages), std::nullopt};
 }

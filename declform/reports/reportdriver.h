@@ -6,6 +6,7 @@
 #include <QString>
 #include <QVariant>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 
 class ReportWriter;
@@ -64,11 +65,12 @@ private:
 /// The outcome of a report run.
 struct ReportRun {
     bool ok = false;
-    int pages = 0; ///< pages the writer wrote, at least 1 when ok
+    int pages = 0;                  ///< pages the writer wrote, at least 1 when ok
+    std::optional<Message> failure; ///< when not ok: the message box the caller shows
 };
 
 /// Runs the writer registered for `kind` into the report file `path` (created or emptied, with
 /// the report settings: width 104 characters). The hourglass shows while it runs. A failure is
-/// shown as its message box and answered as not ok; the file is closed in every case.
-ReportRun ImprimeReporte(const ReportKinds& kinds, Messages& messages, int kind, const QString& path,
+/// answered as not ok with its message box; the file is closed in every case.
+ReportRun ImprimeReporte(const ReportKinds& kinds, int kind, const QString& path,
                          const QVariant& parameter = {});

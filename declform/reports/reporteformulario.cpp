@@ -83,7 +83,7 @@ void DeclarationReport::CabeceraFormulario()
     box(1700, 1370, 3400, 1640);
     box(3400, 1370, 8500, 1640);
     box(6860, 1370, 7700, 1640);
-    const QString& periodo = m_d.declaration.key.periodo;
+    const QString& periodo = m_d.declaration.key.period.stored();
     text(6910, 1450, QStringLiteral("PERIODO"));
     text(7740, 1450, periodo.mid(4, 2) + QLatin1Char('/') + periodo.left(4), true);
     text(9080, 400, QStringLiteral("Copia para el"));

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "messages.h"
+
 #include <QString>
+#include <optional>
 
 class HostUtilities;
-class Messages;
 class WindowSystem;
 
 /// Caption of the integrator's main window; declform only works while it is on the desktop.
@@ -25,8 +27,13 @@ enum class StartupOutcome {
     GateClosed,        ///< the integrator does not let work begin; nothing is shown
 };
 
+/// What the checks decided, with the message the program shows for a refusal (none for the gate).
+struct StartupResult {
+    StartupOutcome outcome = StartupOutcome::Continue;
+    std::optional<Message> message;
+};
+
 /// The checks made before declform shows its main window, in this order: the integrator's
 /// window is on the desktop, no other copy runs, the integrator lets work begin. The first
-/// refusal shows its message (none for the gate) and decides the outcome.
-StartupOutcome runStartup(WindowSystem& windows, bool anotherCopyRunning, const HostUtilities& host,
-                          Messages& messages);
+/// refusal decides the outcome; the checks after it are not made.
+StartupResult runStartup(WindowSystem& windows, bool anotherCopyRunning, const HostUtilities& host);

@@ -1,6 +1,7 @@
 #include "senddialog.h"
 
 #include "dberror.h"
+#include "errorguard.h"
 #include "messages.h"
 
 #include <QApplication>
@@ -62,12 +63,11 @@ SendDialog::SendDialog(const Session& session, HostDatabase& db, Messages& messa
 
 void SendDialog::reload()
 {
-    try {
-        m_declarations = integrator::sendableDeclarations(m_db, m_session);
-    } catch (const DbError& e) {
-        m_declarations.clear();
-        m_result->setPlainText(errorBoxText(e));
-    }
+    guarded([&] { m_declarations = integrator::sendableDeclarations(m_db, m_session); },
+            [&](const DbError& e) {
+                m_declarations.clear();
+                m_result->setPlainText(errorBoxText(e));
+            });
     m_list->setRowCount(int(m_declarations.size()));
     for (int row = 0; row < m_declarations.size(); ++row) {
         const integrator::SavedDeclaration& d = m_declarations[row];

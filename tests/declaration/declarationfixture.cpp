@@ -102,7 +102,7 @@ void fillWorkingTables(HostDatabase& db)
 DeclarationForm sampleForm()
 {
     DeclarationForm form;
-    form.key = {Declarante, QStringLiteral("201408"), QStringLiteral("0947")};
+    form.key = {Declarante, Period::fromStored(QStringLiteral("201408")), QStringLiteral("0947")};
     form.amounts = {{401, QStringLiteral("32")}, {402, QStringLiteral("(5)")}, {403, QStringLiteral("27")},
                     {404, QStringLiteral("1")},  {405, QStringLiteral("28")},  {410, QStringLiteral("28")}};
     form.payment = {QStringLiteral("E"), QString(), QString(), QStringLiteral("28")};

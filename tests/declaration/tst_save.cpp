@@ -18,7 +18,7 @@ using fixture::sampleForm;
 
 namespace {
 
-const DeclarationKey Key{Declarante, QStringLiteral("201408"), QStringLiteral("0947")};
+const DeclarationKey Key{Declarante, Period::fromStored(QStringLiteral("201408")), QStringLiteral("0947")};
 const QVariantList KeyValues{Declarante, QStringLiteral("201408"), QStringLiteral("0947")};
 const QString Where = QStringLiteral(" WHERE doc_id_d = ? AND periodo = ? AND formulario = ?");
 

@@ -537,7 +537,8 @@ private slots:
             Session session;
             session.rutaSistema = kova.root();
             held = std::make_unique<SingleInstance>(
-                importLockFolder(session), importLockName({Declarante, Key, QStringLiteral("0947")}));
+                importLockFolder(session),
+                importLockName({Declarante, Period::fromStored(Key), QStringLiteral("0947")}));
             QVERIFY(held->isFirst());
         }
         const ChildRun run = kova.declimport(arguments);

@@ -1,4 +1,5 @@
 #include "detailfixture.h"
+#include "detailwidgets.h"
 #include "documentrules.h"
 #include "fieldrules.h"
 #include "hostutilities.h"
@@ -193,7 +194,9 @@ private slots:
     {
         QFETCH(QString, period);
         FixedToday today(QDate(2014, 6, 30));
-        compareFailure(checkVoucher(fetchedDocument(), period, m_host, m_messages, Title));
+        compareFailure(confirmed(m_messages, Title, [&](bool accepted) {
+            return checkVoucher(fetchedDocument(), period, m_host, accepted);
+        }));
         QVERIFY(m_messages.shown().isEmpty());
     }
 
@@ -210,10 +213,12 @@ private slots:
         QFETCH(MsgAnswer, answer);
         QFETCH(bool, accepted);
         m_messages.answer(answer);
-        const RuleResult result =
-            checkVoucher({QStringLiteral("01"), false, QStringLiteral("0001"), QStringLiteral("00000123"),
-                          QStringLiteral("10/10/2002"), QStringLiteral("100.00")},
-                         QStringLiteral("200210"), m_host, m_messages, Title);
+        const RuleResult result = confirmed(m_messages, Title, [&](bool answeredYes) {
+            return checkVoucher({QStringLiteral("01"), false, QStringLiteral("0001"),
+                                 QStringLiteral("00000123"), QStringLiteral("10/10/2002"),
+                                 QStringLiteral("100.00")},
+                                QStringLiteral("200210"), m_host, answeredYes);
+        });
         QCOMPARE(m_messages.texts(), QStringList{QStringLiteral(
                                          "La fecha del comprobante de pago es anterior al 14/10/2002. ¿Desea "
                                          "continuar?")});
@@ -226,8 +231,7 @@ private slots:
         }
         // While the window opens the date is shown as stored, without asking.
         m_messages.clear();
-        QVERIFY(!ValidaFechaOrigen(QStringLiteral("10/10/2002"), QStringLiteral("200210"), m_messages, Title,
-                                   true));
+        QVERIFY(!ValidaFechaOrigen(QStringLiteral("10/10/2002"), QStringLiteral("200210"), true));
         QVERIFY(m_messages.shown().isEmpty());
     }
 
@@ -235,8 +239,7 @@ private slots:
     {
         const QString date = QStringLiteral("1_/04/2014");
         QCOMPARE(ValidaFecha(date, QStringLiteral("201404"))->notice, Notice::Silent);
-        QCOMPARE(ValidaFechaOrigen(date, QStringLiteral("201404"), m_messages, Title)->notice,
-                 Notice::Silent);
+        QCOMPARE(ValidaFechaOrigen(date, QStringLiteral("201404"))->notice, Notice::Silent);
         QVERIFY(m_messages.shown().isEmpty());
     }
 

@@ -16,6 +16,7 @@
 #include "reportwriter.h"
 #include "save.h"
 #include "spool.h"
+#include "storeddeclaration.h"
 #include "tabledefs.h"
 #include "workingtables.h"
 
@@ -85,7 +86,7 @@ int save(HostDatabase& db, const QStringList& arguments)
     const DetailTotals totals = totalesDetalle(db);
     DeclarationForm form;
     form.key = {arguments.value(2, QStringLiteral("20100123453")),
-                arguments.value(3, QStringLiteral("201405")), QStringLiteral("0947")};
+                Period::fromStored(arguments.value(3, QStringLiteral("201405"))), QStringLiteral("0947")};
     const QString debt = totals.percepcion;
     form.amounts = {{401, debt}, {402, QString()}, {403, debt}, {404, QString()}, {405, debt}, {410, debt}};
     form.payment = {QStringLiteral("E"), QString(), QString(), debt};
@@ -95,7 +96,7 @@ int save(HostDatabase& db, const QStringList& arguments)
     form.totalBase = totals.base;
     form.totalPercepcion = totals.percepcion;
     form.tasaPercepcion = Rate;
-    form.yaGrabada = declaracionRegistrada(db, form.key);
+    form.yaGrabada = isSavedDeclaration(db, form.key);
     const SaveResult result = GrabaDeclaracion(db, form, Clock::today());
     if (!result.rechazo.isEmpty() || result.yaNoGrabada) {
         std::fprintf(stderr, "%s\n", qPrintable(result.rechazo));

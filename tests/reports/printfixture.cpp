@@ -223,9 +223,10 @@ QString PrintHost::writeReport(const TestDeclaration& declaration, ReporteElegid
     const QString path = reportFilePath(
         host.session(), RegistraSpool(host.db(), anexos ? reportcode::Annexes : reportcode::Declaration, 6,
                                       row.ruc, host.session().usuarioSistema));
-    const ReportRun run =
-        ImprimeReporte(kinds, host.messages(), anexos ? reportkind::Annexes : reportkind::Declaration, path,
-                       QVariant::fromValue(printed));
+    const ReportRun run = ImprimeReporte(kinds, anexos ? reportkind::Annexes : reportkind::Declaration, path,
+                                         QVariant::fromValue(printed));
+    if (run.failure)
+        host.messages().show(*run.failure);
     if (pages)
         *pages = run.pages;
     return run.ok ? path : QString();

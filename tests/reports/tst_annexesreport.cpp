@@ -169,7 +169,8 @@ private slots:
         sending.store(f.host.db());
 
         StoredDeclaration stored;
-        stored.key = {TestDeclaration::Declarant, QStringLiteral("200504"), QStringLiteral("0947")};
+        stored.key = {TestDeclaration::Declarant, Period::fromStored(QStringLiteral("200504")),
+                      QStringLiteral("0947")};
         if (sent) {
             stored.enviada = true;
             stored.correl = QStringLiteral("001");

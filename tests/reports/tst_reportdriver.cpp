@@ -29,7 +29,9 @@ private slots:
         });
         ScriptedMessages messages;
         const ReportRun run =
-            ImprimeReporte(kinds, messages, reportkind::Declaration, path, QStringLiteral("947200506"));
+            ImprimeReporte(kinds, reportkind::Declaration, path, QStringLiteral("947200506"));
+        if (run.failure)
+            messages.show(*run.failure);
         QVERIFY(run.ok);
         QCOMPARE(run.pages, 2);
         QCOMPARE(width, 104);
@@ -76,7 +78,9 @@ private slots:
             throw std::runtime_error("sin memoria");
         });
         ScriptedMessages messages;
-        const ReportRun run = ImprimeReporte(kinds, messages, kind, path);
+        const ReportRun run = ImprimeReporte(kinds, kind, path);
+        if (run.failure)
+            messages.show(*run.failure);
         QVERIFY(!run.ok);
         QCOMPARE(messages.texts(), QStringList{text});
         QCOMPARE(messages.shown().first().title, QStringLiteral("Impresión"));
@@ -97,8 +101,10 @@ private slots:
             return 1;
         });
         ScriptedMessages messages;
-        const ReportRun run = ImprimeReporte(kinds, messages, reportkind::ImportErrors,
+        const ReportRun run = ImprimeReporte(kinds, reportkind::ImportErrors,
                                              QStringLiteral("/nonexistent-folder/00000001.PRN"));
+        if (run.failure)
+            messages.show(*run.failure);
         QVERIFY(!run.ok);
         QVERIFY(!ran);
         QVERIFY2(messages.texts().value(0).startsWith(

@@ -79,7 +79,10 @@ private slots:
         desktop.windows = windows;
         ScriptedMessages messages;
 
-        QCOMPARE(runStartup(desktop, secondCopy, host.host(), messages), outcome);
+        const StartupResult result = runStartup(desktop, secondCopy, host.host());
+        if (result.message)
+            messages.show(*result.message);
+        QCOMPARE(result.outcome, outcome);
         QStringList seen;
         for (const Message& m : messages.shown())
             seen.append(m.title + QStringLiteral(": ") + m.text);

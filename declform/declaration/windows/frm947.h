@@ -95,7 +95,7 @@ private:
     bool enviada() const;
     QString ruc() const;
     QString periodoTexto() const;
-    QString periodo() const;
+    Period periodo() const;
     QString modalidadItem() const;
     StoredDeclaration declaracion() const;
     void onRucChosen(int index);

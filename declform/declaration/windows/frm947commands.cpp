@@ -6,6 +6,7 @@
 #include "clock.h"
 #include "dberror.h"
 #include "entryedit.h"
+#include "errorguard.h"
 #include "formadepagokova.h"
 #include "hostdatabase.h"
 #include "hostutilities.h"
@@ -287,11 +288,6 @@ void Frm947::status(Frm947Hooks::Panel panel, const QString& text)
 
 bool Frm947::guarded(const std::function<void()>& step)
 {
-    try {
-        step();
-        return true;
-    } catch (const DbError& error) {
-        mensaje(errorBoxText(error), MsgIcon::Critical);
-        return false;
-    }
+    // The box goes through the window's own display, which lifts the hourglass while it shows.
+    return ::guarded(step, [this](const DbError& error) { mensaje(errorBoxText(error), MsgIcon::Critical); });
 }

@@ -24,7 +24,7 @@ bool Frm947::RecuperaCasillas()
 {
     StoredDeclaration stored = declaracion();
     // A new declaration has no stored boxes to find.
-    stored.key.periodo = nueva() ? QString() : periodKey(chooserPeriodText(m_opening.periodo));
+    stored.key.period = nueva() ? Period() : Period::fromChooser(m_opening.periodo);
     const StoredBoxes found = leeCasillas(m_ctx.db, stored);
     for (const auto& [box, value] : found.boxes)
         MuestraCasilla(box, value);
@@ -150,7 +150,7 @@ void Frm947::onOpciones(int index)
                 return;
             session.opcionSujeto = QString::number(index);
             session.rucDeclarante = ruc();
-            session.periodoDeclaracion = periodo();
+            session.periodoDeclaracion = periodo().stored();
             m_posicionSujeto = row;
             m_hooks.openSubject(*this, {session.opcionSujeto, index == 1 ? m_rows[row] : SubjectListRow{}});
             break;
@@ -166,7 +166,7 @@ void Frm947::onOpciones(int index)
                 return;
             session.opcionSujeto = QStringLiteral("3");
             session.rucDeclarante = ruc();
-            session.periodoDeclaracion = periodo();
+            session.periodoDeclaracion = periodo().stored();
             m_hooks.openImport(*this);
             break;
         default:

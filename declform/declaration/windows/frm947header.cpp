@@ -12,6 +12,7 @@
 #include "rates.h"
 #include "session.h"
 #include "storedboxes.h"
+#include "storeddeclaration.h"
 #include "windowsupport.h"
 
 #include <QAbstractItemView>
@@ -78,9 +79,9 @@ QString Frm947::periodoTexto() const
     return m_mkePeriodo->displayText();
 }
 
-QString Frm947::periodo() const
+Period Frm947::periodo() const
 {
-    return periodKey(periodoTexto());
+    return Period::fromField(periodoTexto());
 }
 
 QString Frm947::modalidadItem() const
@@ -172,7 +173,7 @@ void Frm947::CargaIdent()
     m_mkePeriodo->setEnabled(false);
     m_txtNumRuc->setText(m_opening.ruc.trimmed());
     m_txtRazon->setText(m_opening.nombre);
-    m_mkePeriodo->setText(chooserPeriodText(m_opening.periodo));
+    m_mkePeriodo->setText(Period::fromChooser(m_opening.periodo).fieldText());
     onRazonChanged();
 }
 
@@ -231,7 +232,7 @@ void Frm947::revisaPeriodo()
     if (!ValidaPeriodo())
         return;
     status(Frm947Hooks::Panel::Periodo, periodoTexto());
-    if (declaracionRegistrada(m_ctx.db, declaracion().key)) {
+    if (isSavedDeclaration(m_ctx.db, declaracion().key)) {
         mensaje(DeclaracionYaRegistrada, MsgIcon::Critical);
         enfoca(m_mkePeriodo);
         return;
@@ -258,7 +259,8 @@ bool Frm947::ValidaPeriodo()
 
 void Frm947::BuscaTasa()
 {
-    m_ctx.session.tasaPercepcion = ::BuscaTasa(m_ctx.db, codigoModalidad(modalidadItem()), periodo());
+    m_ctx.session.tasaPercepcion =
+        ::BuscaTasa(m_ctx.db, codigoModalidad(modalidadItem()), periodo().stored());
 }
 
 bool Frm947::ValidaContForm1()
@@ -279,7 +281,7 @@ bool Frm947::ValidaContForm1()
         return fails(SenaleModalidad, nullptr);
     // Once saved (or past the header) the period field is locked and the row found is this
     // declaration's own.
-    if (nueva() && m_mkePeriodo->isEnabled() && declaracionRegistrada(m_ctx.db, declaracion().key))
+    if (nueva() && m_mkePeriodo->isEnabled() && isSavedDeclaration(m_ctx.db, declaracion().key))
         return fails(DeclaracionYaRegistrada, m_mkePeriodo);
     if (periodoTexto().trimmed() == PeriodoVacio)
         return fails({}, m_mkePeriodo);

@@ -1,7 +1,6 @@
 #include "detailwidgets.h"
 
 #include "appcontext.h"
-#include "dberror.h"
 #include "detailrows.h"
 #include "hostutilities.h"
 #include "maskedfield.h"
@@ -136,6 +135,7 @@ void showFailure(const AppContext& ctx, const QString& caption, const RuleFailur
         ctx.host.MuestraMensaje(failure.message, caption);
         break;
     case Notice::Silent:
+    case Notice::Confirm: // answered by confirmed() before it gets here
         break;
     }
     if (field && field->isEnabled())
@@ -147,18 +147,15 @@ void showError(const AppContext& ctx, const QString& caption, const QString& tex
     ctx.messages.inform(text, caption, MsgIcon::Critical);
 }
 
-void showDbError(Messages& messages, const DbError& error)
+RuleResult confirmed(Messages& messages, const QString& title,
+                     const std::function<RuleResult(bool accepted)>& check)
 {
-    messages.inform(errorBoxText(error), QStringLiteral("Error"), MsgIcon::Critical);
-}
-
-void guarded(Messages& messages, const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const DbError& error) {
-        showDbError(messages, error);
-    }
+    RuleResult result = check(false);
+    if (!result || result->notice != Notice::Confirm)
+        return result;
+    if (!messages.ask(result->message, title))
+        return RuleFailure{{}, result->focus, Notice::Silent};
+    return check(true);
 }
 
 QLabel* makeLabel(QWidget* parent, const char* name, const QString& text)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "entryguard.h"
+#include "errorguard.h"
 #include "waitcursor.h"
 
 #include "documentrules.h"
@@ -11,7 +12,6 @@
 #include <QStringList>
 #include <functional>
 
-class DbError;
 class HostUtilities;
 class Messages;
 class QLabel;
@@ -68,15 +68,15 @@ struct DocumentFields {
     QWidget* of(DocField field) const;
 };
 
+/// Runs a check that may need the user's word: a failure asking for confirmation is asked
+/// (Yes/No under `title`); Yes runs the check again with it accepted, No ends it silently on the
+/// same field. Any other result is the check's own.
+RuleResult confirmed(Messages& messages, const QString& title, const std::function<RuleResult(bool accepted)>& check);
 /// Shows a refused rule as the window does (message box or the integrator's message) and
 /// gives the focus back to `field` when it is enabled.
 void showFailure(const AppContext& ctx, const QString& caption, const RuleFailure& failure, QWidget* field);
 /// A validation message: critical-stop icon, the window caption as title.
 void showError(const AppContext& ctx, const QString& caption, const QString& text);
-/// A database failure as the platform reports a run-time error.
-void showDbError(Messages& messages, const DbError& error);
-/// Runs a window action; a database failure is shown and the window stays as it is.
-void guarded(Messages& messages, const std::function<void()>& action);
 
 /// A caption named `name`.
 QLabel* makeLabel(QWidget* parent, const char* name, const QString& text);

@@ -184,8 +184,9 @@ VoucherEntry frmPerDet::entry() const
 
 bool frmPerDet::validaGrabar()
 {
-    const RuleResult failed =
-        checkVoucher(document(), m_ctx.session.periodoDeclaracion, m_ctx.host, m_ctx.messages, Caption);
+    const RuleResult failed = confirmed(m_ctx.messages, Caption, [this](bool accepted) {
+        return checkVoucher(document(), m_ctx.session.periodoDeclaracion, m_ctx.host, accepted);
+    });
     if (failed)
         showFailure(m_ctx, Caption, *failed, fields().of(failed->focus));
     return !failed;
@@ -196,8 +197,9 @@ void frmPerDet::fechaLeft()
     const QString date = MkeFecEmis->displayText();
     if (date.contains(u'_'))
         return;
-    const RuleResult failed =
-        ValidaFechaOrigen(date, m_ctx.session.periodoDeclaracion, m_ctx.messages, Caption, m_cargando);
+    const RuleResult failed = confirmed(m_ctx.messages, Caption, [&](bool accepted) {
+        return ValidaFechaOrigen(date, m_ctx.session.periodoDeclaracion, accepted || m_cargando);
+    });
     if (failed)
         showFailure(m_ctx, Caption, *failed, fields().of(failed->focus));
 }

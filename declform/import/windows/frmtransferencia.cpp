@@ -1,7 +1,7 @@
 #include "frmtransferencia.h"
 
 #include "appcontext.h"
-#include "dberror.h"
+#include "errorguard.h"
 #include "errorreport.h"
 #include "helpcontext.h"
 #include "hostdatabase.h"
@@ -355,15 +355,18 @@ void frmTransferencia::offerErrorReport(const ImportResult& result)
 {
     const bool show = m_ctx.messages.show(refusedQuestion(result)) == MsgAnswer::Yes;
     QString report;
-    try {
-        report = produceImportErrorReport(m_ctx.db, m_ctx.session, result.paths.error);
-    } catch (const DbError& e) {
-        m_ctx.messages.inform(errorBoxText(e), QStringLiteral("Error"), MsgIcon::Critical);
+    bool produced = false;
+    if (!guarded(m_ctx.messages,
+                 [&] {
+                     try {
+                         report = produceImportErrorReport(m_ctx.db, m_ctx.session, result.paths.error);
+                         produced = true;
+                     } catch (const ReportError& e) {
+                         m_ctx.messages.show(reportFailedMessage(e.message()));
+                     }
+                 }) ||
+        !produced)
         return;
-    } catch (const ReportError& e) {
-        m_ctx.messages.show(reportFailedMessage(e.message()));
-        return;
-    }
     if (!show)
         return;
     if (m_preview)
@@ -374,11 +377,7 @@ void frmTransferencia::offerErrorReport(const ImportResult& result)
 
 void frmTransferencia::recomputeTotals()
 {
-    try {
-        CalcularTot(m_ctx.db);
-    } catch (const DbError& e) {
-        m_ctx.messages.inform(errorBoxText(e), QStringLiteral("Error"), MsgIcon::Critical);
-    }
+    guarded(m_ctx.messages, [&] { CalcularTot(m_ctx.db); });
 }
 
 void frmTransferencia::showRefusedLines(const ImportResult& result)

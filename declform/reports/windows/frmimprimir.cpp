@@ -4,6 +4,7 @@
 #include "barradeestadokova.h"
 #include "dberror.h"
 #include "declarationlistmodel.h"
+#include "errorguard.h"
 #include "frmimpxpag.h"
 #include "messages.h"
 #include "muestrareporte.h"
@@ -168,16 +169,16 @@ void frmImprimir::showRows(QList<DeclarationRow> rows, int position)
 
 void frmImprimir::reread()
 {
-    try {
-        showRows(declaracionesImprimibles(m_ctx.db, m_ctx.session, m_enviadas),
-                 std::max(currentPosition(), 0));
-        m_lastReadFailed = false;
-    } catch (const DbError& error) {
-        // Closing the box activates the dialog again; a failure is reported once, not in a loop.
-        if (!m_lastReadFailed)
-            m_ctx.messages.inform(errorBoxText(error), ErrorTitle, MsgIcon::None);
-        m_lastReadFailed = true;
-    }
+    // Closing the box activates the dialog again; a failure is reported once, not in a loop.
+    m_lastReadFailed = !guarded(
+        [&] {
+            showRows(declaracionesImprimibles(m_ctx.db, m_ctx.session, m_enviadas),
+                     std::max(currentPosition(), 0));
+        },
+        [&](const DbError& error) {
+            if (!m_lastReadFailed)
+                m_ctx.messages.inform(errorBoxText(error), ErrorTitle, MsgIcon::None);
+        });
 }
 
 void frmImprimir::showSelected()
@@ -219,22 +220,29 @@ std::optional<frmImprimir::WrittenReport> frmImprimir::writeReport()
     const bool anexos = m_anexos->isChecked();
     PrintedDeclaration printed = printedDeclarationOf(*row, m_enviadas);
     QString fileName;
-    try {
-        printed.tiposDocumento = CargaTiposDocumento(m_ctx.db);
-        CargarCasillas(m_ctx.db, printed);
-        if (anexos && printed.casilla(501).trimmed().isEmpty()) {
-            m_ctx.messages.inform(NoAnnexesText, NoAnnexesTitle, MsgIcon::Information);
-            return std::nullopt;
-        }
-        fileName = RegistraSpool(m_ctx.db, anexos ? reportcode::Annexes : reportcode::Declaration, 6,
-                                 printed.declaration.key.ruc, m_ctx.session.usuarioSistema);
-    } catch (const DbError& error) {
-        m_ctx.messages.inform(errorBoxText(error), ErrorTitle, MsgIcon::None);
+    bool noAnnexes = false;
+    const bool read = guarded(m_ctx.messages,
+                              [&] {
+                                  printed.tiposDocumento = CargaTiposDocumento(m_ctx.db);
+                                  CargarCasillas(m_ctx.db, printed);
+                                  noAnnexes = anexos && printed.casilla(501).trimmed().isEmpty();
+                                  if (!noAnnexes)
+                                      fileName = RegistraSpool(
+                                          m_ctx.db, anexos ? reportcode::Annexes : reportcode::Declaration, 6,
+                                          printed.declaration.key.ruc, m_ctx.session.usuarioSistema);
+                              },
+                              {ErrorTitle, MsgIcon::None});
+    if (!read)
+        return std::nullopt;
+    if (noAnnexes) {
+        m_ctx.messages.inform(NoAnnexesText, NoAnnexesTitle, MsgIcon::Information);
         return std::nullopt;
     }
     const ReportRun run =
-        ImprimeReporte(m_kinds, m_ctx.messages, anexos ? reportkind::Annexes : reportkind::Declaration,
+        ImprimeReporte(m_kinds, anexos ? reportkind::Annexes : reportkind::Declaration,
                        reportFilePath(m_ctx.session, fileName), QVariant::fromValue(printed));
+    if (run.failure)
+        m_ctx.messages.show(*run.failure);
     if (!run.ok)
         return std::nullopt;
     return WrittenReport{fileName, run.pages, reportPdfName(printed.declaration.key, anexos)};

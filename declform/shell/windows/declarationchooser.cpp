@@ -3,6 +3,7 @@
 #include "appcontext.h"
 #include "barradeestadokova.h"
 #include "dberror.h"
+#include "errorguard.h"
 #include "messages.h"
 #include "session.h"
 
@@ -118,17 +119,15 @@ void DeclarationChooser::fitColumns()
 
 bool DeclarationChooser::reread(int position)
 {
-    try {
-        showRows(readRows(), position);
-        m_lastReadFailed = false;
-        return true;
-    } catch (const DbError& error) {
-        // Closing the box activates the chooser again; a failure is reported once, not in a loop.
-        if (!m_lastReadFailed)
-            m_context.messages.inform(errorBoxText(error), ErrorTitle, MsgIcon::None);
-        m_lastReadFailed = true;
-        return false;
-    }
+    // Closing the box activates the chooser again; a failure is reported once, not in a loop.
+    const bool read =
+        guarded([&] { showRows(readRows(), position); },
+                [&](const DbError& error) {
+                    if (!m_lastReadFailed)
+                        m_context.messages.inform(errorBoxText(error), ErrorTitle, MsgIcon::None);
+                });
+    m_lastReadFailed = !read;
+    return read;
 }
 
 void DeclarationChooser::showRows(QList<DeclarationRow> rows, int position)
@@ -185,11 +184,7 @@ void DeclarationChooser::deleteSelected()
     if (!m_context.messages.ask(ConfirmDeleteText, windowTitle(), MsgAnswer::No))
         return;
     const int position = currentPosition();
-    try {
-        deleteDeclaration(*row);
-    } catch (const DbError& error) {
-        m_context.messages.inform(errorBoxText(error), ErrorTitle, MsgIcon::None);
-    }
+    guarded(m_context.messages, [&] { deleteDeclaration(*row); }, {ErrorTitle, MsgIcon::None});
     reread(position);
 }
 

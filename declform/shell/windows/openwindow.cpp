@@ -1,7 +1,7 @@
 #include "openwindow.h"
 
 #include "appcontext.h"
-#include "dberror.h"
+#include "errorguard.h"
 #include "messages.h"
 #include "windowopener.h"
 
@@ -10,14 +10,13 @@
 int openFresh(AppContext& context, const std::function<std::unique_ptr<QDialog>()>& create)
 {
     std::unique_ptr<QDialog> dialog;
-    try {
-        const WaitCursor wait;
-        dialog = create();
-    } catch (const DbError& error) {
-        context.messages.inform(errorBoxText(error), ErrorTitle, MsgIcon::None);
-        return -1;
-    }
-    if (!dialog)
+    const bool created = guarded(context.messages,
+                                 [&] {
+                                     const WaitCursor wait;
+                                     dialog = create();
+                                 },
+                                 {ErrorTitle, MsgIcon::None});
+    if (!created || !dialog)
         return -1;
     return context.opener.openModal(*dialog);
 }
