@@ -184,8 +184,8 @@ VoucherEntry frmPerDet::entry() const
 
 bool frmPerDet::validaGrabar()
 {
-    const RuleResult failed =
-        checkVoucher(document(), m_ctx.session.periodoDeclaracion, m_ctx.host, m_ctx.messages, Caption);
+    const RuleResult failed = checkVoucher(document(), m_ctx.session.periodoDeclaracion.stored(), m_ctx.host,
+                                           m_ctx.messages, Caption);
     if (failed)
         showFailure(m_ctx, Caption, *failed, fields().of(failed->focus));
     return !failed;
@@ -196,8 +196,8 @@ void frmPerDet::fechaLeft()
     const QString date = MkeFecEmis->displayText();
     if (date.contains(u'_'))
         return;
-    const RuleResult failed =
-        ValidaFechaOrigen(date, m_ctx.session.periodoDeclaracion, m_ctx.messages, Caption, m_cargando);
+    const RuleResult failed = ValidaFechaOrigen(date, m_ctx.session.periodoDeclaracion.stored(),
+                                                m_ctx.messages, Caption, m_cargando);
     if (failed)
         showFailure(m_ctx, Caption, *failed, fields().of(failed->focus));
 }
