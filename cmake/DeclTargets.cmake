@@ -22,9 +22,17 @@ function(decl_program name)
     decl_setup_target(${name})
 endfunction()
 
+# The temporary folder of one test executable. The programs keep their single-copy locks
+# there, so test executables that CTest runs side by side never see each other's copies.
+function(decl_test_tmpdir name out)
+    set(dir ${CMAKE_BINARY_DIR}/tmp/${name})
+    file(MAKE_DIRECTORY ${dir})
+    set(${out} ${dir} PARENT_SCOPE)
+endfunction()
+
 # A Qt Test executable run by CTest with the environment every test expects:
-# offscreen windows, a fixed time zone and locale, and no display server so message
-# boxes of the command-line programs go to stderr.
+# offscreen windows, a fixed time zone and locale, no display server so message
+# boxes of the command-line programs go to stderr, and a temporary folder of its own.
 function(decl_add_test name)
     cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
@@ -34,9 +42,10 @@ function(decl_add_test name)
     if(NOT ARG_TIMEOUT)
         set(ARG_TIMEOUT 600)
     endif()
+    decl_test_tmpdir(${name} tmpdir)
     set_tests_properties(${name} PROPERTIES
         TIMEOUT ${ARG_TIMEOUT}
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TZ=UTC;LC_ALL=C.UTF-8;LANG=C.UTF-8;DISPLAY=;WAYLAND_DISPLAY=;DECL_BIN_DIR=${CMAKE_BINARY_DIR}/bin;DECL_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TZ=UTC;LC_ALL=C.UTF-8;LANG=C.UTF-8;DISPLAY=;WAYLAND_DISPLAY=;DECL_BIN_DIR=${CMAKE_BINARY_DIR}/bin;DECL_SOURCE_DIR=${CMAKE_SOURCE_DIR};TMPDIR=${tmpdir}")
 endfunction()
 
 # A Qt Test executable that needs the X11 platform (the selection clipboard, the middle
@@ -51,7 +60,8 @@ function(decl_add_x11_test name)
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} Qt6::Test decl_testsupport)
     decl_setup_target(${name})
     add_test(NAME ${name} COMMAND ${XVFB_RUN} -a $<TARGET_FILE:${name}>)
+    decl_test_tmpdir(${name} tmpdir)
     set_tests_properties(${name} PROPERTIES
         TIMEOUT 600
-        ENVIRONMENT "QT_QPA_PLATFORM=xcb;TZ=UTC;LC_ALL=C.UTF-8;LANG=C.UTF-8;WAYLAND_DISPLAY=;DECL_BIN_DIR=${CMAKE_BINARY_DIR}/bin;DECL_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+        ENVIRONMENT "QT_QPA_PLATFORM=xcb;TZ=UTC;LC_ALL=C.UTF-8;LANG=C.UTF-8;WAYLAND_DISPLAY=;DECL_BIN_DIR=${CMAKE_BINARY_DIR}/bin;DECL_SOURCE_DIR=${CMAKE_SOURCE_DIR};TMPDIR=${tmpdir}")
 endfunction()

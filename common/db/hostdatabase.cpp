@@ -8,19 +8,32 @@
 #include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlRecord>
+#include <QVarLengthArray>
 #include <sqlite3.h>
 
 namespace {
 QAtomicInteger<int> connectionCounter;
+
+/// "yyyy-MM-dd" of a date with a four-digit year, written without the general formatter.
+QString isoDate(const QDate& date)
+{
+    int y = 0, m = 0, d = 0;
+    date.getDate(&y, &m, &d);
+    const char16_t text[10] = {char16_t(u'0' + y / 1000),     char16_t(u'0' + y / 100 % 10),
+                               char16_t(u'0' + y / 10 % 10),  char16_t(u'0' + y % 10),
+                               u'-',                          char16_t(u'0' + m / 10),
+                               char16_t(u'0' + m % 10),       u'-',
+                               char16_t(u'0' + d / 10),       char16_t(u'0' + d % 10)};
+    return QString(reinterpret_cast<const QChar*>(text), 10);
+}
 
 QVariant storable(const QVariant& value)
 {
     switch (value.typeId()) {
     case QMetaType::QDate: {
         const QDate date = value.toDate();
-        // The ISO form is the same text for four-digit years, without the general formatter.
         if (date.year() >= 1000 && date.year() <= 9999)
-            return date.toString(Qt::ISODate);
+            return isoDate(date);
         return date.toString(QStringLiteral("yyyy-MM-dd"));
     }
     case QMetaType::QDateTime:
@@ -90,6 +103,33 @@ int bindValue(sqlite3_stmt* statement, int index, const QVariant& value)
         return sqlite3_bind_text16(statement, index, text.utf16(), int(text.size() * 2), SQLITE_TRANSIENT);
     }
     }
+}
+
+/// Binds a text of ASCII characters alone from `buffer` (which must outlive the statement's run)
+/// and moves `buffer` past it; such a text is the same in every encoding the engine stores, and
+/// the engine need not convert it. Answers -1, binding nothing, for any other text.
+int bindAsciiText(sqlite3_stmt* statement, int index, const QString& text, char*& buffer)
+{
+    if (text.isNull())
+        return -1;
+    const char16_t* from = reinterpret_cast<const char16_t*>(text.constData());
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        if (from[i] >= 0x80)
+            return -1;
+        buffer[i] = char(from[i]);
+    }
+    const int rc = sqlite3_bind_text(statement, index, buffer, int(size), SQLITE_STATIC);
+    buffer += size;
+    return rc;
+}
+
+/// The text of a savepoint statement ("SAVEPOINT sp", "RELEASE sp") of the given depth.
+QString savepointStatement(const QString& verb, int depth)
+{
+    if (depth >= 0 && depth < 10)
+        return verb + QChar(char16_t(u'0' + depth));
+    return verb + QString::number(depth);
 }
 } // namespace
 
@@ -194,7 +234,7 @@ int HostDatabase::executeCached(const QString& sql, const QVariantList& values)
 {
     if (m_hook)
         m_hook(sql);
-    auto* handle = static_cast<sqlite3*>(nativeHandle());
+    auto* handle = static_cast<sqlite3*>(m_handle ? m_handle : (m_handle = nativeHandle()));
     auto it = m_statements.find(sql);
     if (it == m_statements.end()) {
         auto cached = std::make_unique<CachedStatement>();
@@ -205,10 +245,35 @@ int HostDatabase::executeCached(const QString& sql, const QVariantList& values)
         it = m_statements.emplace(sql, std::move(cached)).first;
     }
     sqlite3_stmt* statement = it->second->statement;
-    sqlite3_reset(statement);
-    sqlite3_clear_bindings(statement);
-    for (int i = 0; i < values.size(); ++i) {
-        const int rc = bindValue(statement, i + 1, storable(values[i]));
+    // The values' texts stay here while the statement runs; the bindings are let go after it.
+    struct Bound {
+        sqlite3_stmt* statement;
+        ~Bound()
+        {
+            sqlite3_reset(statement);
+            sqlite3_clear_bindings(statement);
+        }
+    } bound{statement};
+    QVarLengthArray<QVariant, 16> storedValues;
+    qsizetype asciiBytes = 0;
+    for (const QVariant& v : values) {
+        storedValues.append(storable(v));
+        if (storedValues.last().typeId() == QMetaType::QString)
+            asciiBytes += storedValues.last().toString().size();
+    }
+    QVarLengthArray<char, 1024> ascii(asciiBytes);
+    char* next = ascii.data();
+    for (int i = 0; i < storedValues.size(); ++i) {
+        const QVariant& v = storedValues[i];
+        int rc = SQLITE_OK;
+        if (v.typeId() == QMetaType::QString) {
+            const QString& text = *static_cast<const QString*>(v.constData());
+            rc = bindAsciiText(statement, i + 1, text, next);
+            if (rc < 0)
+                rc = bindValue(statement, i + 1, v);
+        } else {
+            rc = bindValue(statement, i + 1, v);
+        }
         if (rc != SQLITE_OK)
             throw engineError(handle, rc, sql);
     }
@@ -220,7 +285,6 @@ int HostDatabase::executeCached(const QString& sql, const QVariantList& values)
         rc = sqlite3_reset(statement);
         throw engineError(handle, rc, sql);
     }
-    sqlite3_reset(statement);
     return sqlite3_changes(handle);
 }
 
@@ -281,7 +345,7 @@ void HostDatabase::beginTransaction(bool immediate)
     if (m_depth == 0)
         execute(immediate ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
     else
-        executeCached(QStringLiteral("SAVEPOINT sp%1").arg(m_depth));
+        executeCached(savepointStatement(QStringLiteral("SAVEPOINT sp"), m_depth));
     ++m_depth;
 }
 
@@ -290,7 +354,7 @@ void HostDatabase::commitTransaction()
     if (m_depth == 1)
         execute(QStringLiteral("COMMIT"));
     else
-        executeCached(QStringLiteral("RELEASE sp%1").arg(m_depth - 1));
+        executeCached(savepointStatement(QStringLiteral("RELEASE sp"), m_depth - 1));
     --m_depth;
 }
 

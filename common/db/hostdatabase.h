@@ -78,6 +78,7 @@ private:
     struct CachedStatement;
     std::unordered_map<QString, std::unique_ptr<CachedStatement>> m_statements;
     std::function<void(const QString&)> m_hook;
+    void* m_handle = nullptr; ///< the engine's connection, once asked for
     int m_depth = 0;
 };
 

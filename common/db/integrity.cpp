@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QStringList>
+#include <cstdio>
 
 namespace {
 
@@ -113,12 +114,18 @@ std::optional<Money> keyValue(const QString& text)
     return numericValue(text);
 }
 
-/// The last three digits of a sum rounded to whole units, as the code shows them.
-QString lastThreeDigits(const Money& sum)
+/// The last three digits of a sum rounded to whole units.
+int lastThree(const Money& sum)
 {
     const std::int64_t whole = sum.roundedHalfAway(0).units() / 10000;
     const unsigned long long magnitude = whole < 0 ? 0ULL - static_cast<unsigned long long>(whole) : whole;
-    return QString::number(magnitude % 1000).rightJustified(3, QLatin1Char('0'));
+    return int(magnitude % 1000);
+}
+
+/// The same as the code shows them.
+QString lastThreeDigits(const Money& sum)
+{
+    return QString::number(lastThree(sum)).rightJustified(3, QLatin1Char('0'));
 }
 
 /// The code of a row whose fields (all but the code's own column) are read as `kinds` says.
@@ -173,6 +180,129 @@ QString CodigoControl(HostDatabase& db, const QString& table, const QVariantMap&
     for (const ColumnInfo& c : db.columns(table))
         row.append({c.declaredType, valueFor(values, c.name)});
     return CodigoControl(row, keyCount);
+}
+
+namespace {
+
+bool asciiDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+/// QString::trimmed's white space, as far as ASCII goes.
+bool asciiSpace(char c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+/// A whole number of at most 14 digits, as keyValue reads one.
+std::optional<std::int64_t> shortDigits(const char* text, qsizetype size)
+{
+    if (size == 0 || size > 14)
+        return std::nullopt;
+    std::int64_t n = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        if (!asciiDigit(text[i]))
+            return std::nullopt;
+        n = n * 10 + (text[i] - '0');
+    }
+    return n;
+}
+
+/// What one field adds to the code's two sums, given as the text fieldText would make of it.
+/// False when a key field's text needs numericValue.
+bool addText(const char* text, qsizetype size, bool key, Money& sumA, long long& sumB)
+{
+    if (key) {
+        if (size == 0)
+            return true;
+        const std::optional<std::int64_t> n = shortDigits(text, size);
+        if (!n)
+            return false;
+        sumA += Money::fromInt(*n);
+        return true;
+    }
+    for (qsizetype j = 0; j < size; ++j)
+        sumB += (j + 1) * static_cast<unsigned char>(text[j]); // ASCII: its own code page byte
+    return true;
+}
+
+} // namespace
+
+IntegrityLayout::IntegrityLayout(const QStringList& declaredTypes, int keyCount) : m_keyCount(keyCount)
+{
+    for (const QString& type : declaredTypes)
+        m_kinds.push_back(static_cast<unsigned char>(kindOf(type)));
+}
+
+std::optional<std::array<char, 6>> IntegrityLayout::quickCode(const EngineField* fields) const
+{
+    Money sumA;
+    long long sumB = 0;
+    for (std::size_t i = 0; i < m_kinds.size(); ++i) {
+        const EngineField& f = fields[i];
+        const bool key = qsizetype(i) < m_keyCount;
+        if (f.type == EngineField::Null)
+            continue; // an empty text adds nothing
+        switch (static_cast<FieldKind>(m_kinds[i])) {
+        case FieldKind::Number: {
+            constexpr qint64 Limit = 100000000000000LL;
+            if (f.type != EngineField::Integer || f.integer <= -Limit || f.integer >= Limit)
+                return std::nullopt;
+            if (key) {
+                sumA += Money::fromInt(f.integer);
+            } else {
+                const QByteArray text = Money::fromInt(f.integer).toString().toLatin1();
+                addText(text.constData(), text.size(), false, sumA, sumB);
+            }
+            break;
+        }
+        case FieldKind::Date: {
+            // "yyyy-MM-dd" at the start, as dateOf reads it first; other dates take its long way.
+            const char* t = f.text;
+            if (f.type != EngineField::Text || f.size < 10 || t[4] != '-' || t[7] != '-')
+                return std::nullopt;
+            for (const int at : {0, 1, 2, 3, 5, 6, 8, 9})
+                if (!asciiDigit(t[at]))
+                    return std::nullopt;
+            const int year = (t[0] - '0') * 1000 + (t[1] - '0') * 100 + (t[2] - '0') * 10 + (t[3] - '0');
+            const int month = (t[5] - '0') * 10 + (t[6] - '0');
+            const int day = (t[8] - '0') * 10 + (t[9] - '0');
+            if (year < 1000 || !QDate::isValid(year, month, day))
+                return std::nullopt;
+            const char digits[8] = {t[0], t[1], t[2], t[3], t[5], t[6], t[8], t[9]};
+            addText(digits, 8, key, sumA, sumB);
+            break;
+        }
+        case FieldKind::Text: {
+            char number[24];
+            const char* t = f.text;
+            qsizetype size = f.size;
+            if (f.type == EngineField::Integer) {
+                size = std::snprintf(number, sizeof number, "%lld", static_cast<long long>(f.integer));
+                t = number;
+            } else if (f.type != EngineField::Text) {
+                return std::nullopt;
+            }
+            for (qsizetype j = 0; j < size; ++j)
+                if (static_cast<unsigned char>(t[j]) >= 0x80)
+                    return std::nullopt;
+            while (size > 0 && asciiSpace(t[size - 1]))
+                --size;
+            while (size > 0 && asciiSpace(*t)) {
+                ++t;
+                --size;
+            }
+            if (!addText(t, size, key, sumA, sumB))
+                return std::nullopt;
+            break;
+        }
+        }
+    }
+    const int a = lastThree(sumA);
+    const int b = lastThree(Money::fromInt(sumB % 1000));
+    return std::array<char, 6>{char('0' + a / 100),      char('0' + a / 10 % 10), char('0' + a % 10),
+                               char('0' + b / 100),      char('0' + b / 10 % 10), char('0' + b % 10)};
 }
 
 void insertRow(HostDatabase& db, const QString& table, QVariantMap values)

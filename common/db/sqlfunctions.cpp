@@ -6,8 +6,10 @@
 #include "money.h"
 #include "vbformat.h"
 
+#include <QDate>
 #include <QSqlDriver>
 #include <QStringList>
+#include <QVarLengthArray>
 #include <cstdint>
 #include <cstring>
 #include <openssl/evp.h>
@@ -16,6 +18,8 @@
 #include <vector>
 
 namespace {
+
+void registerSaveFunctions(sqlite3* db);
 
 /// An amount text as the checks read it: blank, a number, or not a number.
 struct Amount {
@@ -136,6 +140,7 @@ QVariant variantOf(sqlite3_value* value)
 struct Layout {
     int keyCount = 0;
     QStringList types;
+    IntegrityLayout quick{types, keyCount};
 };
 
 void deleteLayout(void* layout)
@@ -161,6 +166,29 @@ void codigoControl(sqlite3_context* context, int argc, sqlite3_value** argv)
     }
     if (!layout || layout->types.size() != argc - 1) {
         sqlite3_result_error(context, "codigo_control: los campos no corresponden a la tabla", -1);
+        return;
+    }
+    QVarLengthArray<EngineField, 32> fields(argc - 1);
+    for (int i = 1; i < argc; ++i) {
+        EngineField& f = fields[i - 1];
+        switch (sqlite3_value_type(argv[i])) {
+        case SQLITE_NULL:
+            break;
+        case SQLITE_INTEGER:
+            f.type = EngineField::Integer;
+            f.integer = sqlite3_value_int64(argv[i]);
+            break;
+        case SQLITE_TEXT:
+            f.type = EngineField::Text;
+            f.text = reinterpret_cast<const char*>(sqlite3_value_text(argv[i]));
+            f.size = sqlite3_value_bytes(argv[i]);
+            break;
+        default:
+            f.type = EngineField::Other;
+        }
+    }
+    if (const std::optional<std::array<char, 6>> code = layout->quick.quickCode(fields.constData())) {
+        sqlite3_result_text(context, code->data(), int(code->size()), SQLITE_TRANSIENT);
         return;
     }
     QList<TypedValue> row;
@@ -308,6 +336,7 @@ void registerSqlFunctions(const QSqlDatabase& connection)
     for (const int result : results)
         if (result != SQLITE_OK)
             throw DbError(DbError::General, QString::fromUtf8(sqlite3_errstr(result)));
+    registerSaveFunctions(db);
 }
 
 QString codigoControlSql(HostDatabase& db, const QString& table, const QHash<QString, QString>& values,
@@ -331,3 +360,87 @@ QString codigoControlSql(HostDatabase& db, const QString& table, const QHash<QSt
     return QStringLiteral("codigo_control('%1:%2', ").arg(keyCount).arg(types.join(QLatin1Char(','))) +
            fields.join(QStringLiteral(", ")) + QLatin1Char(')');
 }
+
+namespace {
+
+// The rules the save checks the working tables with and sums the stored amounts by, for
+// statements that check or sum a whole table at once. Each reads a value as the driver would
+// hand it to the code (a null as an empty text) and answers what that code answers.
+
+QString textOf(sqlite3_value* value)
+{
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+    return text ? QString::fromUtf8(text, sqlite3_value_bytes(value)) : QString();
+}
+
+/// numericValue of the value's text, in ten-thousandths.
+std::optional<std::int64_t> numericUnits(sqlite3_value* value)
+{
+    const auto* text = sqlite3_value_text(value);
+    if (!text)
+        return std::nullopt;
+    if (const std::optional<std::int64_t> units = plainUnits(text, sqlite3_value_bytes(value)))
+        return units;
+    const std::optional<Money> money = numericValue(textOf(value));
+    return money ? std::optional<std::int64_t>(money->units()) : std::nullopt;
+}
+
+void amountTotalStep(sqlite3_context* context, int, sqlite3_value** argv)
+{
+    auto* total = static_cast<std::uint64_t*>(sqlite3_aggregate_context(context, sizeof(std::uint64_t)));
+    if (!total) {
+        sqlite3_result_error_nomem(context);
+        return;
+    }
+    if (const std::optional<std::int64_t> units = numericUnits(argv[0]))
+        *total += std::uint64_t(*units); // wraps as the row-by-row sum of Money would
+}
+
+void amountTotalFinal(sqlite3_context* context)
+{
+    const auto* total = static_cast<const std::uint64_t*>(sqlite3_aggregate_context(context, 0));
+    sqlite3_result_int64(context, total ? std::int64_t(*total) : 0);
+}
+
+void amountOk(sqlite3_context* context, int, sqlite3_value** argv)
+{
+    bool ok = true;
+    if (const auto* text = sqlite3_value_text(argv[0]); text && !plainUnits(text, sqlite3_value_bytes(argv[0]))) {
+        const QString amount = textOf(argv[0]);
+        ok = amount.trimmed().isEmpty() || IsNumeric(amount);
+    }
+    sqlite3_result_int(context, ok ? 1 : 0);
+}
+
+void isoDateOk(sqlite3_context* context, int, sqlite3_value** argv)
+{
+    const auto* t = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+    const int size = t ? sqlite3_value_bytes(argv[0]) : 0;
+    const auto digit = [t](int at) { return t[at] >= '0' && t[at] <= '9'; };
+    bool ok;
+    if (size >= 10 && t[4] == '-' && t[7] == '-' && digit(0) && digit(1) && digit(2) && digit(3) && digit(5) &&
+        digit(6) && digit(8) && digit(9)) {
+        // "yyyy-MM-dd": the first ten characters, as QDate reads them, without building a text.
+        const int year = (t[0] - '0') * 1000 + (t[1] - '0') * 100 + (t[2] - '0') * 10 + (t[3] - '0');
+        ok = year > 0 && QDate::isValid(year, (t[5] - '0') * 10 + (t[6] - '0'), (t[8] - '0') * 10 + (t[9] - '0'));
+    } else {
+        ok = QDate::fromString(textOf(argv[0]).left(10), Qt::ISODate).isValid();
+    }
+    sqlite3_result_int(context, ok ? 1 : 0);
+}
+
+void registerSaveFunctions(sqlite3* db)
+{
+    const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+    const int results[] = {
+        sqlite3_create_function_v2(db, "amount_total", 1, flags, nullptr, nullptr, amountTotalStep,
+                                   amountTotalFinal, nullptr),
+        sqlite3_create_function_v2(db, "amount_ok", 1, flags, nullptr, amountOk, nullptr, nullptr, nullptr),
+        sqlite3_create_function_v2(db, "iso_date_ok", 1, flags, nullptr, isoDateOk, nullptr, nullptr, nullptr),
+    };
+    for (const int result : results)
+        if (result != SQLITE_OK)
+            throw DbError(DbError::General, QString::fromUtf8(sqlite3_errstr(result)));
+}
+
+} // namespace

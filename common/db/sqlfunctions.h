@@ -23,6 +23,14 @@ class HostDatabase;
 //                   whatever their order, and differs when any value of any row (its type
 //                   included) differs, or the number of rows: the sum modulo 2^256 of each
 //                   row's SHA-256 over its typed values, then the count of rows.
+//
+// and the save's own rules for the working tables and the counts it stores:
+//
+//   amount_total(x) aggregate: the exact sum in ten-thousandths of numericValue of each text,
+//                   anything that is not a number (null and blank included) counting as zero.
+//   amount_ok(x)    1 when x is null, blank (trimmed) or a number (IsNumeric), else 0.
+//   iso_date_ok(x)  1 when the first ten characters of x are a date as QDate reads
+//                   Qt::ISODate, else 0 (a null is no date).
 
 /// Registers the functions above on an open connection. Throws DbError.
 void registerSqlFunctions(const QSqlDatabase& connection);

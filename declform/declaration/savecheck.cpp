@@ -2,38 +2,24 @@
 
 #include "boxes.h"
 #include "hostdatabase.h"
-#include "vbformat.h"
 
-#include <QDate>
 #include <QSqlQuery>
-#include <algorithm>
+#include <QStringList>
 
 namespace {
 
-bool letterOrDigit(QChar c)
+/// The rules a receipt's or voucher's fields keep, as a condition true for a row that breaks
+/// one: a series of letters and digits, a number of digits (neither empty), a date, amounts that
+/// are blank or numbers.
+QString brokenRule(const QString& series, const QString& number, const QString& date,
+                   const QStringList& amounts)
 {
-    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9');
-}
-
-bool seriesOk(const QString& series)
-{
-    return !series.isEmpty() && std::all_of(series.begin(), series.end(), letterOrDigit);
-}
-
-bool numberOk(const QString& number)
-{
-    return !number.isEmpty() &&
-           std::all_of(number.begin(), number.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
-}
-
-bool amountOk(const QVariant& amount)
-{
-    return amount.isNull() || amount.toString().trimmed().isEmpty() || IsNumeric(amount.toString());
-}
-
-bool dateOk(const QVariant& date)
-{
-    return QDate::fromString(date.toString().left(10), Qt::ISODate).isValid();
+    QString broken = QStringLiteral("coalesce(%1, '') = '' OR %1 GLOB '*[^A-Za-z0-9]*' OR "
+                                    "coalesce(%2, '') = '' OR %2 GLOB '*[^0-9]*' OR NOT iso_date_ok(%3)")
+                         .arg(series, number, date);
+    for (const QString& amount : amounts)
+        broken += QStringLiteral(" OR NOT amount_ok(%1)").arg(amount);
+    return broken;
 }
 
 QString document(const QString& series, const QString& number)
@@ -53,33 +39,33 @@ std::optional<QString> casillasNoGrabables(const QMap<int, QString>& boxes)
 
 std::optional<QString> detalleNoGrabable(HostDatabase& db)
 {
-    QSqlQuery receipts = db.run(QStringLiteral("SELECT num_doc_per, num_serie_cp, num_cp, tip_cp, "
-                                               "fec_emision_cp, mto_base_p, mto_imp_p FROM TMPF947PDET"));
-    while (receipts.next()) {
-        const QString series = receipts.value(1).toString();
-        const QString number = receipts.value(2).toString();
-        if (!seriesOk(series) || !numberOk(number) || !dateOk(receipts.value(4)) ||
-            !amountOk(receipts.value(5)) || !amountOk(receipts.value(6)))
-            return QStringLiteral("El comprobante de percepción %1 del sujeto %2 tiene datos no válidos.")
-                .arg(document(series, number), receipts.value(0).toString());
-    }
-    QSqlQuery vouchers = db.run(QStringLiteral("SELECT num_doc_per, num_serie_cp, num_cp, num_serie_detcp, "
-                                               "num_detcp, fec_emis_detcp, mto_detcp FROM TMPF947PDETCP"));
-    while (vouchers.next()) {
-        const QString series = vouchers.value(3).toString();
-        const QString number = vouchers.value(4).toString();
-        if (!seriesOk(series) || !numberOk(number) || !dateOk(vouchers.value(5)) ||
-            !amountOk(vouchers.value(6)))
-            return QStringLiteral("El comprobante de pago %1 del sujeto %2 tiene datos no válidos.")
-                .arg(document(series, number), vouchers.value(0).toString());
-    }
+    // The first row that breaks a rule, in the order the rows were written.
+    QSqlQuery receipts = db.run(
+        QStringLiteral("SELECT num_doc_per, num_serie_cp, num_cp FROM TMPF947PDET WHERE ") +
+        brokenRule(QStringLiteral("num_serie_cp"), QStringLiteral("num_cp"), QStringLiteral("fec_emision_cp"),
+                   {QStringLiteral("mto_base_p"), QStringLiteral("mto_imp_p")}) +
+        QStringLiteral(" ORDER BY rowid LIMIT 1"));
+    if (receipts.next())
+        return QStringLiteral("El comprobante de percepción %1 del sujeto %2 tiene datos no válidos.")
+            .arg(document(receipts.value(1).toString(), receipts.value(2).toString()),
+                 receipts.value(0).toString());
+    QSqlQuery vouchers =
+        db.run(QStringLiteral("SELECT num_doc_per, num_serie_detcp, num_detcp FROM TMPF947PDETCP WHERE ") +
+               brokenRule(QStringLiteral("num_serie_detcp"), QStringLiteral("num_detcp"),
+                          QStringLiteral("fec_emis_detcp"), {QStringLiteral("mto_detcp")}) +
+               QStringLiteral(" ORDER BY rowid LIMIT 1"));
+    if (vouchers.next())
+        return QStringLiteral("El comprobante de pago %1 del sujeto %2 tiene datos no válidos.")
+            .arg(document(vouchers.value(1).toString(), vouchers.value(2).toString()),
+                 vouchers.value(0).toString());
     QSqlQuery orphans = db.run(
         // The document types in use lead the receipts' key, so each voucher finds its receipt
         // through the key instead of reading every receipt.
-        QStringLiteral("SELECT c.num_doc_per, c.num_serie_cp, c.num_cp FROM TMPF947PDETCP c WHERE NOT EXISTS "
-                       "(SELECT 1 FROM TMPF947PDET r WHERE r.tip_doc_per IN (SELECT DISTINCT tip_doc_per FROM "
-                       "TMPF947PDET) AND r.num_doc_per = c.num_doc_per AND r.num_serie_cp = c.num_serie_cp "
-                       "AND r.num_cp = c.num_cp AND r.tip_cp = '')"));
+        QStringLiteral(
+            "SELECT c.num_doc_per, c.num_serie_cp, c.num_cp FROM TMPF947PDETCP c WHERE NOT EXISTS "
+            "(SELECT 1 FROM TMPF947PDET r WHERE r.tip_doc_per IN (SELECT DISTINCT tip_doc_per FROM "
+            "TMPF947PDET) AND r.num_doc_per = c.num_doc_per AND r.num_serie_cp = c.num_serie_cp "
+            "AND r.num_cp = c.num_cp AND r.tip_cp = '')"));
     if (orphans.next())
         return QStringLiteral(
                    "Hay comprobantes de pago del comprobante de percepción %1 del sujeto %2, que no "

@@ -184,16 +184,21 @@ void eliminaSujeto(HostDatabase& db, const QString& numDocPer)
 TableSums Get_Data(HostDatabase& db, const QString& table, const DeclarationKey& key)
 {
     const bool vouchers = table.compare(QLatin1String("F947PDETCP"), Qt::CaseInsensitive) == 0;
-    const QString amounts =
-        vouchers ? QStringLiteral("mto_detcp, NULL") : QStringLiteral("mto_base_p, mto_imp_p");
-    QSqlQuery rows =
-        db.run(QStringLiteral("SELECT ") + amounts + QStringLiteral(" FROM ") + table + DeclarantCondition,
-               {key.ruc, key.period.stored(), key.form});
-    TableSums sums;
-    while (rows.next()) {
-        ++sums.count;
-        sums.base += numericValue(rows.value(0).toString()).value_or(Money());
-        sums.retencion += numericValue(rows.value(1).toString()).value_or(Money());
+    // The sums keep the names of the columns they add up; an amount that is not a number adds
+    // nothing.
+    const QString sums = vouchers ? QStringLiteral("amount_total(mto_detcp) AS mto_detcp")
+                                  : QStringLiteral("amount_total(mto_base_p) AS mto_base_p, "
+                                                   "amount_total(mto_imp_p) AS mto_imp_p");
+    QSqlQuery row = db.run(QStringLiteral("SELECT ") +
+                               (vouchers ? QStringLiteral("mto_detcp, 0") : QStringLiteral("mto_base_p, mto_imp_p")) +
+                               QStringLiteral(", row_count FROM (SELECT count(*) AS row_count, ") + sums +
+                               QStringLiteral(" FROM ") + table + DeclarantCondition + QLatin1Char(')'),
+                           {key.ruc, key.period.stored(), key.form});
+    TableSums result;
+    if (row.next()) {
+        result.base = Money::fromUnits(row.value(0).toLongLong());
+        result.retencion = Money::fromUnits(row.value(1).toLongLong());
+        result.count = row.value(2).toLongLong();
     }
-    return sums;
+    return result;
 }

@@ -50,18 +50,29 @@ QString DetailWriter::commit(const LineCheck& line)
         finish();
     if (!m_batch)
         m_batch.emplace(m_db);
-    Transaction rows(m_db);
     const QStringList& f = line.values;
-    insertSubject(f);
+    const bool newSubject = !m_subjects.contains(f.at(0));
+    const QString receiptKey = this->receiptKey(f);
+    const bool newReceipt = !m_receipts.contains(receiptKey);
+    // A line of more than one row is undone as a whole when one of them fails; a single
+    // statement is undone by the engine itself.
+    const int rows = int(newSubject) + int(newReceipt) + (m_kind == ImportKind::Receipts ? 1 : 0);
+    std::optional<Transaction> undoAsOne;
+    if (rows > 1)
+        undoAsOne.emplace(m_db);
+    if (newSubject)
+        insertSubject(f);
     QString refusal;
     if (m_kind == ImportKind::Receipts) {
-        insertReceipt(f);
+        if (newReceipt)
+            insertReceipt(f, receiptKey);
         if (!insertVoucher(f, line.typeAsRead))
             refusal = QStringLiteral("0228");
-    } else if (!insertReceipt(f)) {
+    } else if (!newReceipt || !insertReceipt(f, receiptKey)) {
         refusal = QStringLiteral("0871");
     }
-    rows.commit();
+    if (undoAsOne)
+        undoAsOne->commit();
     ++m_batchLines;
     if (refusal.isEmpty())
         ++m_pending;
@@ -88,8 +99,6 @@ qint64 DetailWriter::abandon()
 void DetailWriter::insertSubject(const QStringList& f)
 {
     const QString& ruc = f.at(0);
-    if (m_subjects.contains(ruc))
-        return;
     m_subjects.insert(ruc);
     const QString blank = QStringLiteral(" ");
     if (ruc.startsWith(QLatin1String("20"))) {
@@ -101,20 +110,22 @@ void DetailWriter::insertSubject(const QStringList& f)
     }
 }
 
-bool DetailWriter::insertReceipt(const QStringList& f)
+QString DetailWriter::receiptKey(const QStringList& f) const
 {
-    const bool cashSale = m_kind == ImportKind::CashSales;
     // A receipt with vouchers (empty type) and a cash sale may share series and number: the type
     // is part of the receipt's key, so one never hides the other.
+    const QString& tipCp = m_kind == ImportKind::CashSales ? f.at(9) : QString();
+    return f.at(0) + QLatin1Char('|') + f.at(5) + QLatin1Char('|') + f.at(6) + QLatin1Char('|') + tipCp;
+}
+
+bool DetailWriter::insertReceipt(const QStringList& f, const QString& key)
+{
+    const bool cashSale = m_kind == ImportKind::CashSales;
     const QString tipCp = cashSale ? f.at(9) : QStringLiteral("");
-    const QString key =
-        f.at(0) + QLatin1Char('|') + f.at(5) + QLatin1Char('|') + f.at(6) + QLatin1Char('|') + tipCp;
-    if (m_receipts.contains(key))
-        return false;
     m_receipts.insert(key);
     const QVariant tasa = cashSale ? QVariant(m_tasa.storedText()) : QVariant();
     return insertNew(m_db, InsertReceipt,
-                     {RucDocument, f.at(0), f.at(5), f.at(6), tipCp, importDate(f.at(7)), f.at(8), tasa,
+                     {RucDocument, f.at(0), f.at(5), f.at(6), tipCp, isoImportDate(f.at(7)), f.at(8), tasa,
                       perception(f.at(8))});
 }
 
@@ -127,7 +138,7 @@ bool DetailWriter::insertVoucher(const QStringList& f, const QString& typeAsRead
     if (digits ? typeAsRead.toInt() == 7 : Val(typeAsRead) == 7)
         amount = (-Money::parse(amount).value_or(Money())).toString();
     return insertNew(m_db, InsertVoucher,
-                     {f.at(0), f.at(5), f.at(6), f.at(9), f.at(10), f.at(11), importDate(f.at(12)), amount});
+                     {f.at(0), f.at(5), f.at(6), f.at(9), f.at(10), f.at(11), isoImportDate(f.at(12)), amount});
 }
 
 QString DetailWriter::perception(const QString& amount) const

@@ -39,7 +39,9 @@ public:
 
 private:
     void insertSubject(const QStringList& f);
-    bool insertReceipt(const QStringList& f);
+    /// The receipt's key among those this run has seen.
+    QString receiptKey(const QStringList& f) const;
+    bool insertReceipt(const QStringList& f, const QString& key);
     bool insertVoucher(const QStringList& f, const QString& typeAsRead);
     QString perception(const QString& amount) const;
 

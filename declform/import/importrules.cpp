@@ -46,11 +46,11 @@ QString trimBlanks(const QString& text)
     return from == 0 && to == text.size() ? text : text.mid(from, to - from);
 }
 
-QString upperEachCharacter(const QString& text)
+QString upperEachCharacter(QStringView text)
 {
     // Most fields are plain ASCII, whose upper case is one character for one.
     if (std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; })) {
-        QString upper = text;
+        QString upper = text.toString();
         for (QChar& c : upper)
             if (c >= u'a' && c <= u'z')
                 c = QChar(c.unicode() - (u'a' - u'A'));
@@ -150,6 +150,14 @@ QDate importDate(const QString& text)
     return QDate(year, digits[3] * 10 + digits[4], digits[0] * 10 + digits[1]);
 }
 
+QString isoImportDate(const QString& text)
+{
+    if (!isImportDate(text))
+        return importDate(text).toString(Qt::ISODate);
+    const QChar iso[10] = {text[6], text[7], text[8], text[9], u'-', text[3], text[4], u'-', text[0], text[1]};
+    return QString(iso, 10);
+}
+
 bool isImportDate(const QString& text)
 {
     const QDate date = importDate(text);
@@ -158,7 +166,10 @@ bool isImportDate(const QString& text)
 
 QString dateKey(const QString& date)
 {
-    return date.mid(6, 4) + date.mid(3, 2) + date.left(2);
+    if (date.size() < 10)
+        return date.mid(6, 4) + date.mid(3, 2) + date.left(2);
+    const QChar key[8] = {date[6], date[7], date[8], date[9], date[3], date[4], date[0], date[1]};
+    return QString(key, 8);
 }
 
 bool receiptSeriesAllowed(const QString& series, const QString& key)

@@ -10,7 +10,7 @@
 QString trimBlanks(const QString& text);
 /// Upper case, one character for one: a character whose upper case is several ("ß") stays as it
 /// is, so a field never grows or changes its characters' count on the way to its checks.
-QString upperEachCharacter(const QString& text);
+QString upperEachCharacter(QStringView text);
 /// Left-pads with "0" to `width`; a longer text is left as it is.
 QString padZeros(const QString& text, int width);
 bool isAsciiDigit(QChar c);
@@ -40,6 +40,8 @@ bool amountRule(const QString& value, const AmountCodes& codes, QString& code);
 QDate importDate(const QString& text);
 /// A date in the form above between 01/01/1850 and 01/01/2500.
 bool isImportDate(const QString& text);
+/// "yyyy-mm-dd" of a date in the form above, as the database stores dates.
+QString isoImportDate(const QString& text);
 /// "yyyymmdd" of a date written "dd/mm/yyyy".
 QString dateKey(const QString& date);
 

@@ -48,13 +48,13 @@ bool ImportValidator::Val_Transf_CVS(QString& value, quint8 position)
     value = trimBlanks(value);
     switch (position) {
     case 9: // voucher type
-        m_errorCode = code("0883");
+        m_errorCode = QStringLiteral("0883");
         if (!voucherTypeKnown(value))
             return false;
         m_voucherType = value;
         return true;
     case 10: // voucher series
-        m_errorCode = code("0892");
+        m_errorCode = QStringLiteral("0892");
         if (!seriesField(value))
             return false;
         m_voucherSeries = value;
@@ -75,12 +75,12 @@ bool ImportValidator::Val_Transf_CVS_VC(QString& value, quint8 position)
     value = trimBlanks(value);
     if (position != 9)
         return position < 9 ? commonField(value, position) : true;
-    m_errorCode = code("0883");
+    m_errorCode = QStringLiteral("0883");
     if (!voucherTypeKnown(value) || value == QLatin1String("07"))
         return false;
     if (value != QLatin1String("01") && value != QLatin1String("03") && value != QLatin1String("08")) {
         // Vouchers outside the four electronic kinds keep numeric series.
-        m_errorCode = code("0857");
+        m_errorCode = QStringLiteral("0857");
         if (!m_host.ValidaNumerico(m_receiptSeries))
             return false;
     }
@@ -93,11 +93,11 @@ bool ImportValidator::commonField(QString& value, quint8 position)
     case 0:
         return rucField(value);
     case 1: // company name
-        m_errorCode = code("0003");
+        m_errorCode = QStringLiteral("0003");
         if (!m_company) {
             if (value.isEmpty())
                 return true;
-            m_errorCode = code("0992");
+            m_errorCode = QStringLiteral("0992");
             return false;
         }
         return requiredNameField(value, 40);
@@ -108,12 +108,12 @@ bool ImportValidator::commonField(QString& value, quint8 position)
         if (m_company) {
             if (value.isEmpty())
                 return true;
-            m_errorCode = code("0993");
+            m_errorCode = QStringLiteral("0993");
             return false;
         }
         return requiredNameField(value, 20);
     case 5: // receipt series
-        m_errorCode = code("0857");
+        m_errorCode = QStringLiteral("0857");
         if (!seriesField(value))
             return false;
         m_receiptSeries = value;
@@ -131,19 +131,15 @@ bool ImportValidator::commonField(QString& value, quint8 position)
 
 bool ImportValidator::rucField(const QString& value)
 {
-    m_errorCode = code("0001");
+    m_errorCode = QStringLiteral("0001");
     if (value == m_ruc) {
-        m_errorCode = code("0221");
+        m_errorCode = QStringLiteral("0221");
         return false;
     }
-    return m_host.ValidaRuc(value) && rucDocumentValid(value);
-}
-
-bool ImportValidator::rucDocumentValid(const QString& ruc)
-{
-    auto it = m_validRucs.constFind(ruc);
+    auto it = m_validRucs.constFind(value);
     if (it == m_validRucs.constEnd())
-        it = m_validRucs.insert(ruc, ValidaDocumento(m_db, m_host, QStringLiteral("6"), ruc));
+        it = m_validRucs.insert(value, m_host.ValidaRuc(value) &&
+                                           ValidaDocumento(m_db, m_host, QStringLiteral("6"), value));
     return *it;
 }
 
@@ -161,7 +157,7 @@ bool ImportValidator::nameRule(QString& value)
     if (value.contains(QStringLiteral("Ñ")) || value.contains(QStringLiteral("ñ")))
         value = m_host.ConvierteEnie(value);
     if (!m_host.ValidaNombre(value)) {
-        m_errorCode = code("0239");
+        m_errorCode = QStringLiteral("0239");
         return false;
     }
     return !value.isEmpty();
@@ -184,7 +180,7 @@ bool ImportValidator::seriesField(QString& value)
 
 bool ImportValidator::numberField(QString& value, int width)
 {
-    m_errorCode = code("0858");
+    m_errorCode = QStringLiteral("0858");
     bool accepted = value.size() <= width;
     if (value.isEmpty())
         return false;
@@ -203,12 +199,13 @@ bool ImportValidator::numberField(QString& value, int width)
     return Val(value) > 0;
 }
 
-bool ImportValidator::issueDate(const QString& value, const char* afterTodayCode)
+bool ImportValidator::issueDate(const QString& value, const char* afterTodayCode, QDate& day)
 {
-    m_errorCode = code("0859");
+    m_errorCode = QStringLiteral("0859");
     if (!isImportDate(value))
         return false;
-    if (!Fechadesistema(value)) {
+    day = importDate(value);
+    if (day > m_today) {
         m_errorCode = code(afterTodayCode);
         return false;
     }
@@ -217,32 +214,33 @@ bool ImportValidator::issueDate(const QString& value, const char* afterTodayCode
 
 bool ImportValidator::receiptDateField(const QString& value)
 {
-    if (!issueDate(value, "0989"))
+    QDate day;
+    if (!issueDate(value, "0989", day))
         return false;
-    if (monthOf(importDate(value)) != m_periodo) {
-        m_errorCode = code("0991");
+    if (monthOf(day) != m_periodo) {
+        m_errorCode = QStringLiteral("0991");
         return false;
     }
     // Perception started on 14/10/2002.
-    if (value.left(2) < QLatin1String("14") && value.mid(3, 2) == QLatin1String("10") &&
-        value.right(4) == QLatin1String("2002")) {
-        m_errorCode = code("0876");
+    if (day.year() == 2002 && day.month() == 10 && day.day() < 14) {
+        m_errorCode = QStringLiteral("0876");
         return false;
     }
-    m_errorCode = code("0857");
+    m_errorCode = QStringLiteral("0857");
     return receiptSeriesAllowed(m_receiptSeries, dateKey(value));
 }
 
 bool ImportValidator::voucherDateField(const QString& value)
 {
-    if (!issueDate(value, "0990"))
+    QDate day;
+    if (!issueDate(value, "0990", day))
         return false;
     // A voucher may be older than the period, never from a later month.
-    if (m_periodo < monthOf(importDate(value))) {
-        m_errorCode = code("0868");
+    if (m_periodo < monthOf(day)) {
+        m_errorCode = QStringLiteral("0868");
         return false;
     }
-    m_errorCode = code("0892");
+    m_errorCode = QStringLiteral("0892");
     return voucherSeriesAllowed(m_voucherSeries, m_voucherType, dateKey(value));
 }
 
@@ -286,11 +284,17 @@ LineCheck ImportValidator::checkLine(const QString& line, ImportKind kind)
         const qsizetype bar = line.indexOf(QLatin1Char('|'), from);
         if (bar < 0) {
             // The file changed since its separators were counted.
-            m_errorCode = code("0201");
+            m_errorCode = QStringLiteral("0201");
             check.refusedField = k;
             return check;
         }
-        QString field = trimBlanks(upperEachCharacter(line.mid(from, bar - from)));
+        // Blanks only at the ends: upper case neither makes nor removes one.
+        qsizetype start = from, end = bar;
+        while (start < end && line.at(start) == u' ')
+            ++start;
+        while (end > start && line.at(end - 1) == u' ')
+            --end;
+        QString field = upperEachCharacter(QStringView(line).sliced(start, end - start));
         from = bar + 1;
         if (k == 10) {
             check.typeAsRead = field;

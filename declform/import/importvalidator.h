@@ -55,12 +55,12 @@ private:
     bool seriesField(QString& value);
     bool numberField(QString& value, int width);
     /// A date of issue in its form and not after today.
-    bool issueDate(const QString& value, const char* afterTodayCode);
+    /// `day` is the date read, once it is one.
+    bool issueDate(const QString& value, const char* afterTodayCode, QDate& day);
     bool receiptDateField(const QString& value);
     bool voucherDateField(const QString& value);
     bool voucherAmountField(const QString& value);
     bool voucherTypeKnown(QString& value);
-    bool rucDocumentValid(const QString& ruc);
 
     HostDatabase& m_db;
     const HostUtilities& m_host;
@@ -77,5 +77,5 @@ private:
 
     // A run asks the same questions of the database for every line.
     QHash<QString, bool> m_knownTypes;
-    QHash<QString, bool> m_validRucs;
+    QHash<QString, bool> m_validRucs; ///< RUCs of subjects, valid or not
 };

@@ -7,6 +7,7 @@
 #include "tabledefs.h"
 #include "testhost.h"
 #include "testregistry.h"
+#include "vbformat.h"
 
 #include <QDate>
 #include <QFile>
@@ -55,6 +56,24 @@ private slots:
             << QList<TypedValue>{byte(6), text("20140430"), text("")} << 1 << "006794";
         QTest::newRow("null fields") << QList<TypedValue>{{QStringLiteral("BYTE"), QVariant()}, text("")} << 1
                                      << "000000";
+        // The forms the engine's quick reading leaves to the general one, and their neighbours.
+        QTest::newRow("key text with blanks around") << QList<TypedValue>{text(" 0947\t"), text("")} << 1 << "947000";
+        QTest::newRow("key of fifteen digits")
+            << QList<TypedValue>{text("123456789012345"), text("")} << 1 << "345000";
+        QTest::newRow("negative key") << QList<TypedValue>{byte(-6), text("")} << 1 << "006000";
+        QTest::newRow("number outside the key") << QList<TypedValue>{byte(6), byte(7), text("")} << 1 << "006055";
+        QTest::newRow("text with control characters around")
+            << QList<TypedValue>{byte(6), text("\nA\r "), text("")} << 1 << "006065";
+        QTest::newRow("date text with a time")
+            << QList<TypedValue>{byte(6), {QStringLiteral("DATE"), QStringLiteral("2014-04-30 10:00:00")}, text("")}
+            << 1 << "006794";
+        // "09990430": 48 + 2*57 + 3*57 + 4*57 + 5*48 + 6*52 + 7*51 + 8*48 = 1854
+        QTest::newRow("date before the year 1000")
+            << QList<TypedValue>{byte(6), {QStringLiteral("DATE"), QStringLiteral("0999-04-30")}, text("")} << 1
+            << "006854";
+        QTest::newRow("day that does not exist")
+            << QList<TypedValue>{byte(6), {QStringLiteral("DATE"), QStringLiteral("2014-02-30")}, text("")} << 1
+            << "006000";
         QTest::newRow("only the last three digits")
             << QList<TypedValue>{text("20100123453"), text("200504"), text("")} << 2 << "957000";
     }
@@ -150,6 +169,42 @@ private slots:
         if (!sum.isNull())
             QCOMPARE(row.value(0).toLongLong(), sum.toLongLong());
         QCOMPARE(row.value(1).toInt(), bad);
+    }
+
+    /// The save's rules as SQL functions answer, value by value, what the code answers: a sum
+    /// of numericValue, an amount that is blank or IsNumeric, a date QDate reads.
+    void saveRulesInSqlAreTheCodes()
+    {
+        const QVariantList values = {
+            QVariant(QMetaType(QMetaType::QString)), QString(), QStringLiteral("   "), QStringLiteral("\t"),
+            QStringLiteral("12\n"), QStringLiteral(" 7 "), QStringLiteral("1,234.50"), QStringLiteral("(5)"),
+            QStringLiteral("12-"), QStringLiteral("-.5"), QStringLiteral("5."), QStringLiteral("."),
+            QStringLiteral("-"), QStringLiteral("12abc"), QStringLiteral("1e3"), QStringLiteral("0.00005"),
+            QStringLiteral("99999999999999.9999"), QStringLiteral("999999999999999"),
+            QStringLiteral("99999999999999999999"), QStringLiteral("\u0661\u0662"), QStringLiteral("2014-08-01"),
+            QStringLiteral("2014-02-30"), QStringLiteral("2016-02-29"), QStringLiteral("0000-01-01"),
+            QStringLiteral("0999-12-31"), QStringLiteral("9999-12-31"), QStringLiteral("2014-08-01T10:00:00"),
+            QStringLiteral("2014-08-01 10:00"), QStringLiteral("2014/08/01"), QStringLiteral(" 2014-08-01"),
+            QStringLiteral("2014-8-1"), QStringLiteral("20140801"), QStringLiteral("2014-08-011"),
+            QStringLiteral("\u0662014-08-01")};
+        TestHost host(TestHost::HostOnly);
+        HostDatabase& db = host.db();
+        db.execute(QStringLiteral("CREATE TEMP TABLE v (x TEXT)"));
+        Money total;
+        for (const QVariant& value : values) {
+            db.execute(QStringLiteral("INSERT INTO v VALUES (?)"), {value});
+            const QString text = value.toString();
+            total += numericValue(text).value_or(Money());
+            QSqlQuery row = db.run(
+                QStringLiteral("SELECT amount_ok(x), iso_date_ok(x), amount_total(x) FROM v WHERE rowid = "
+                               "last_insert_rowid()"));
+            QVERIFY(row.next());
+            QCOMPARE(row.value(0).toBool(), text.trimmed().isEmpty() || IsNumeric(text));
+            QCOMPARE(row.value(1).toBool(), QDate::fromString(text.left(10), Qt::ISODate).isValid());
+            QCOMPARE(row.value(2).toLongLong(), numericValue(text).value_or(Money()).units());
+        }
+        QCOMPARE(db.scalar(QStringLiteral("SELECT amount_total(x) FROM v")).toLongLong(), total.units());
+        QCOMPARE(db.scalar(QStringLiteral("SELECT amount_total(x) FROM v WHERE 0")).toLongLong(), 0);
     }
 
     /// The integrity code computed inside a statement is the one insertRow stores.

@@ -1,6 +1,8 @@
 #include "clock.h"
 #include "declarationfixture.h"
 #include "integrity.h"
+#include "rowwalksavecheck.h"
+#include "savecheck.h"
 #include "save.h"
 #include "storedboxes.h"
 #include "testhost.h"
@@ -250,6 +252,67 @@ private slots:
         const SaveResult result = GrabaDeclaracion(db, changed, Clock::today());
         QVERIFY(!result.rechazo.isEmpty());
         QCOMPARE(stored(db), before);
+    }
+
+    /// The check looks at whole tables at once; on working tables with faults of every kind, in
+    /// every place, it refuses what the row-by-row walk refuses and names the same first row.
+    void theCheckNamesTheRowTheRowWalkNames_data()
+    {
+        QTest::addColumn<QStringList>("changes");
+        QTest::addColumn<bool>("refused");
+        const auto row = [](const char* name, QStringList changes, bool refused) {
+            QTest::newRow(name) << changes << refused;
+        };
+        const auto receipt = [](const char* set, int rowid = 1) {
+            return QStringLiteral("UPDATE TMPF947PDET SET %1 WHERE rowid = %2").arg(QLatin1String(set)).arg(rowid);
+        };
+        const auto voucher = [](const char* set, int rowid = 1) {
+            return QStringLiteral("UPDATE TMPF947PDETCP SET %1 WHERE rowid = %2").arg(QLatin1String(set)).arg(rowid);
+        };
+        row("as filled", {}, false);
+        row("amounts in the forms the platform reads",
+            {receipt("mto_base_p = ' 1,000.50 ', mto_imp_p = '(5)'"), receipt("mto_base_p = '12-'", 2),
+             voucher("mto_detcp = '+.5'"), voucher("mto_detcp = '999999999999999'", 2)},
+            false);
+        row("blank and null amounts", {receipt("mto_base_p = char(9), mto_imp_p = NULL"), voucher("mto_detcp = ''")},
+            false);
+        row("dates with a time or other separators",
+            {receipt("fec_emision_cp = '2014-08-05 10:30:00'"), voucher("fec_emis_detcp = '2016/02/29'")}, false);
+        row("amount with a line break", {receipt("mto_imp_p = '12' || char(10)")}, true);
+        row("amount in scientific form", {voucher("mto_detcp = '1e3'", 2)}, true);
+        row("series with a letter outside ASCII", {receipt("num_serie_cp = 'Ñ01'", 2)}, true);
+        row("empty series", {voucher("num_serie_detcp = ''")}, true);
+        row("number with a blank", {receipt("num_cp = '0000012 '")}, true);
+        row("day that does not exist", {receipt("fec_emision_cp = '2014-02-30'", 3)}, true);
+        row("no date", {voucher("fec_emis_detcp = NULL", 3)}, true);
+        row("date in the day-first form", {voucher("fec_emis_detcp = '01/08/2014'")}, true);
+        row("year zero", {receipt("fec_emision_cp = '0000-08-05'")}, true);
+        row("the first row written is named, not the first in key order",
+            {receipt("mto_base_p = '12abc'", 3), receipt("num_serie_cp = 'F-01'", 2)}, true);
+        row("a receipt is named before a voucher",
+            {voucher("num_detcp = '12x'"), receipt("mto_imp_p = 'x'", 3)}, true);
+        row("voucher without its receipt", {QStringLiteral("DELETE FROM TMPF947PDET WHERE rowid = 3")}, true);
+    }
+    void theCheckNamesTheRowTheRowWalkNames()
+    {
+        QFETCH(QStringList, changes);
+        QFETCH(bool, refused);
+        SaveFixture f;
+        HostDatabase& db = f.host.db();
+        // A second ordinary receipt of the company, with its voucher.
+        db.execute(QStringLiteral("INSERT INTO TMPF947PDET VALUES (6, ?, '0002', '00000200', '', '2014-08-20', "
+                                  "'50.00', '0.02', '1.00')"),
+                   {Empresa});
+        db.execute(QStringLiteral("INSERT INTO TMPF947PDETCP VALUES (?, '0002', '00000200', '01', 'F002', '7', "
+                                  "'2014-08-19', '50.00')"),
+                   {Empresa});
+        for (const QString& change : changes)
+            QCOMPARE(db.execute(change), 1);
+
+        const std::optional<QString> walked = detalleNoGrabableRowByRow(db);
+        QCOMPARE(walked.has_value(), refused);
+        QCOMPARE(detalleNoGrabable(db).value_or(QStringLiteral("(stored)")),
+                 walked.value_or(QStringLiteral("(stored)")));
     }
 
     void loadsAPendingDeclarationIntoTheWorkingTables()
