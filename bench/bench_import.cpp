@@ -54,8 +54,8 @@ struct Installation {
         for (const ParameterRow& row : moduleParameterRows())
             GrabaParametro(runner, row);
         session.rucDeclarante = Declarant;
-        session.periodoDeclaracion = Periodo;
-        session.tasaPercepcion = QStringLiteral("0.009901");
+        session.periodoDeclaracion = Period::fromStored(Periodo);
+        session.tasaPercepcion = Rate(QStringLiteral("0.009901"));
     }
 
     QString inputFolder() const { return dir.filePath(QStringLiteral("input")); }
@@ -72,8 +72,8 @@ void benchRun(Installation& at, int lines)
     ConsoleMessages messages;
     const HostUtilities host(messages);
     ImportRun run(*at.db, host,
-                  {at.inputFolder(), at.session.rutaReportes, at.session.numFormulario, Declarant, Periodo,
-                   at.session.tasaPercepcion});
+                  {at.inputFolder(), at.session.rutaReportes, at.session.numFormulario, Declarant,
+                   Period::fromStored(Periodo), at.session.tasaPercepcion});
     QElapsedTimer clock;
     clock.start();
     const std::clock_t cpu = std::clock();

@@ -52,7 +52,7 @@ namespace {
 const QString Declarant = QStringLiteral("20100123453");
 const QString Periodo = QStringLiteral("200506");     // YYYYMM
 const QString PeriodoForm = QStringLiteral("062005"); // MMYYYY, as the windows take it
-const QString Rate = QStringLiteral("0.009901");
+const Rate DeclarationRate{QStringLiteral("0.009901")};
 const QStringList AllSteps = {QStringLiteral("import"),    QStringLiteral("save"),
                               QStringLiteral("reopen"),    QStringLiteral("window"),
                               QStringLiteral("declcheck"), QStringLiteral("annexes"),
@@ -75,8 +75,8 @@ struct Installation {
         LeeConfiguracion(session);
         db = AbreBaseDatos(session);
         session.rucDeclarante = Declarant;
-        session.periodoDeclaracion = Periodo;
-        session.tasaPercepcion = Rate;
+        session.periodoDeclaracion = Period::fromStored(Periodo);
+        session.tasaPercepcion = DeclarationRate;
     }
     QString windir() const { return root + QStringLiteral("/windir"); }
     QString input() const { return root + QStringLiteral("/input"); }
@@ -118,7 +118,7 @@ DeclarationForm formOf(HostDatabase& db)
     form.numeroSujetos = db.scalar(QStringLiteral("SELECT count(*) FROM TMPF947PCAB")).toString();
     form.totalBase = totals.base;
     form.totalPercepcion = totals.percepcion;
-    form.tasaPercepcion = Rate;
+    form.tasaPercepcion = DeclarationRate;
     return form;
 }
 
@@ -153,9 +153,9 @@ bool runStep(const QString& step, const QString& folder)
     ConsoleMessages messages;
     HostUtilities host(messages);
     if (step == QLatin1String("import")) {
-        ImportRun run(
-            db, host,
-            {at.input(), at.session.rutaReportes, at.session.numFormulario, Declarant, Periodo, Rate});
+        ImportRun run(db, host,
+                      {at.input(), at.session.rutaReportes, at.session.numFormulario, Declarant,
+                       Period::fromStored(Periodo), DeclarationRate});
         const ImportResult result = run.Transferencia();
         CalcularTot(db);
         return result.status == ImportStatus::Finished;

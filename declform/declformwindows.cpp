@@ -33,7 +33,7 @@ Frm947Hooks declarationHooks(AppContext& context, BarradeEstadoKOVA& statusBar)
         const SubjectRow selected{opening.sujeto.numDocPer, opening.sujeto.desRazon,
                                   opening.sujeto.desApellidoP, opening.sujeto.desApellidoM,
                                   opening.sujeto.desNombres};
-        FrmAgePer window(context, periodText(context.session.periodoDeclaracion), selected, &parent);
+        FrmAgePer window(context, context.session.periodoDeclaracion, selected, &parent);
         context.opener.openModal(window);
     };
     hooks.openImport = [&context](QWidget& parent) {

@@ -29,7 +29,6 @@ namespace {
 const QString SenaleModalidad =
     QStringLiteral("Señale la modalidad por la que ha sido notificado como agente de percepción.");
 // Cash-sale files exist from this period on.
-const QString CashSalesFrom = QStringLiteral("200504");
 
 QString kindName(ImportKind kind)
 {
@@ -167,7 +166,7 @@ void DeclarationImport::checkModality()
         m_rectifica = m_args.rectifica ? QStringLiteral("1") : QStringLiteral("0");
     }
     m_modalidad = numeroModalidad(item);
-    m_tasa = BuscaTasa(m_db, codigoModalidad(item), m_key.period.stored());
+    m_tasa = BuscaTasa(m_db, codigoModalidad(item), m_key.period);
 }
 
 DeclarationImport::InputFile DeclarationImport::checkFile(const QString& path,
@@ -188,7 +187,7 @@ DeclarationImport::InputFile DeclarationImport::checkFile(const QString& path,
                                   m_key.ruc + QStringLiteral(" y período ") + m_args.period.fieldText() +
                                   QStringLiteral(": su nombre debe ser ") +
                                   expected.join(QStringLiteral(" o ")) + QLatin1Char('.'));
-    if (*kind == ImportKind::CashSales && m_key.period.stored() < CashSalesFrom)
+    if (*kind == ImportKind::CashSales && !m_key.period.hasCashSales())
         throw DeclImportError(importexit::Usage,
                               path + QStringLiteral(": los ") + kindName(*kind) +
                                   QStringLiteral(" se importan desde el período 04/2005."));
@@ -224,7 +223,7 @@ DeclarationImport::InputFile DeclarationImport::checkFile(const QString& path,
 ImportOutcome DeclarationImport::run()
 {
     m_session.rucDeclarante = m_key.ruc;
-    m_session.periodoDeclaracion = m_key.period.stored();
+    m_session.periodoDeclaracion = m_key.period;
     m_session.tasaPercepcion = m_tasa;
     usePrivateWorkingTables(m_db);
     cargaTablasTrabajo(m_db, {m_key, false, {}});
@@ -252,7 +251,7 @@ FileOutcome DeclarationImport::importFile(const InputFile& file, RefusalCsv* csv
 {
     ImportRun run(m_db, m_host,
                   {QFileInfo(file.path).absolutePath(), m_session.rutaReportes, m_key.form, m_key.ruc,
-                   m_key.period.stored(), m_tasa});
+                   m_key.period, m_tasa});
     const ImportResult result =
         file.kind == ImportKind::Receipts ? run.Transferencia() : run.Transferencia_VC();
     if (csv)
@@ -267,7 +266,8 @@ FileOutcome DeclarationImport::importFile(const InputFile& file, RefusalCsv* csv
 
     FileOutcome outcome{file.path, file.kind, result.loaded, result.refused, result.paths.error, {}};
     if (result.refused > 0 && !m_args.validar)
-        outcome.report = produceImportErrorReport(m_db, m_session, result.paths.error);
+        outcome.report =
+            produceImportErrorReport(m_db, m_session, m_key.ruc, m_key.period, result.paths.error);
     return outcome;
 }
 

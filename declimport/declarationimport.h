@@ -3,6 +3,7 @@
 #include "declarationkey.h"
 #include "importargs.h"
 #include "importfiles.h"
+#include "perceptionrate.h"
 
 #include <QList>
 #include <QString>
@@ -104,7 +105,7 @@ private:
     bool m_exists = false;
     QString m_modalidad; ///< the modality number (box 500)
     QString m_rectifica;
-    QString m_tasa;
+    Rate m_tasa;
     QList<InputFile> m_files;
 };
 

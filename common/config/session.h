@@ -1,5 +1,8 @@
 #pragma once
 
+#include "declarationperiod.h"
+#include "perceptionrate.h"
+
 #include <QString>
 
 /// The process-wide values of a program, created once by its main and passed by reference.
@@ -20,8 +23,8 @@ struct Session {
     QString numeroControl;
     QString correlEnvio;
     QString rucDeclarante;
-    QString periodoDeclaracion;
-    QString tasaPercepcion = QStringLiteral("0");
+    Period periodoDeclaracion;
+    Rate tasaPercepcion{QStringLiteral("0")};
     QString opcionSujeto;
     QString opcionComprobante;
     QString opcionDetalle;

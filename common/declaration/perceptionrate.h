@@ -20,6 +20,12 @@ public:
     /// the full rate (exact to four decimals), to two decimals (halves away from zero). A rate
     /// that does not read as a number gives zero.
     Money perceptionOf(const Money& amount) const;
+    /// The perception of an amount as typed or written in a file ("1,234.50", "1000.495"): the
+    /// text is rounded to two decimals as a number first, exactly, so every digit written counts
+    /// once. A text that is not a number counts as zero.
+    Money perceptionOf(const QString& amountText) const;
+    /// The perception as the detail shows and stores it: "24.69", "0.00", ".50" never.
+    QString perceptionText(const QString& amountText) const;
 
     friend bool operator==(const Rate&, const Rate&) = default;
 

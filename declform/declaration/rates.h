@@ -1,5 +1,8 @@
 #pragma once
 
+#include "declarationperiod.h"
+#include "perceptionrate.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -10,11 +13,11 @@ class HostDatabase;
 /// the rate starts (YYYYMMDD).
 QStringList inicioVigencia(HostDatabase& db, const QString& modalityCode);
 
-/// Index of the start that opens the interval holding `periodKey`, or -1 when the period lies
+/// Index of the start that opens the interval holding `period`, or -1 when the period lies
 /// before the first start.
-int vigenciaDelPeriodo(const QStringList& starts, const QString& periodKey);
+int vigenciaDelPeriodo(const QStringList& starts, const Period& period);
 
 /// BuscaTasa: the perception rate of the modality for the period, "0" when no rate row applies.
-/// From "200504" the rate is read with six decimals (characters 21 to 29 of Funcion), before it
-/// with four (characters 2 to 7).
-QString BuscaTasa(HostDatabase& db, const QString& modalityCode, const QString& periodKey);
+/// From the start of cash sales the rate is read with six decimals (characters 21 to 29 of Funcion), before
+/// it with four (characters 2 to 7).
+Rate BuscaTasa(HostDatabase& db, const QString& modalityCode, const Period& period);

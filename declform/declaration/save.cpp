@@ -195,7 +195,7 @@ void grabaDetalle(HostDatabase& db, const DeclarationForm& form)
                                  QStringLiteral("fec_emision_cp"), QStringLiteral("mto_base_p"),
                                  QStringLiteral("mto_imp_p")};
     QHash<QString, Source> ordinary = copied(receipt);
-    ordinary.insert(QStringLiteral("por_tasa_p"), {QStringLiteral("?"), {form.tasaPercepcion.left(6)}});
+    ordinary.insert(QStringLiteral("por_tasa_p"), {QStringLiteral("?"), {form.tasaPercepcion.storedText()}});
     replaceRows(db, key, QStringLiteral("F947PDET"), QStringLiteral(" AND tip_doc_per = 6"), ordinary,
                 QStringLiteral("TMPF947PDET WHERE tip_cp = '' ORDER BY num_doc_per, num_serie_cp, num_cp"));
     replaceRows(

@@ -2,6 +2,7 @@
 
 #include "declarationkey.h"
 #include "payment.h"
+#include "perceptionrate.h"
 
 #include <QDate>
 #include <QMap>
@@ -29,7 +30,7 @@ struct DeclarationForm {
     QString numeroSujetos;   ///< number of subjects last shown under the list (box 501)
     QString totalBase;       ///< total amount charged as shown (box 502)
     QString totalPercepcion; ///< total perception as shown (box 503)
-    QString tasaPercepcion;  ///< rate of the ordinary receipts
+    Rate tasaPercepcion;     ///< rate of the ordinary receipts
     bool yaGrabada = false;  ///< it was stored when the window opened it, or the window saved it
 };
 

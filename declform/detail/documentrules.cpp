@@ -1,6 +1,7 @@
 #include "documentrules.h"
 
 #include "clock.h"
+#include "declarationperiod.h"
 #include "hostutilities.h"
 #include "messages.h"
 #include "vbformat.h"
@@ -89,11 +90,6 @@ bool isLetterSeriesVoucherType(const QString& type)
 
 } // namespace
 
-QString periodText(const QString& period)
-{
-    return period.right(2) + u'/' + period.left(4);
-}
-
 bool isValidDate(const QString& date)
 {
     return QDate::fromString(date, QStringLiteral("dd/MM/yyyy")).isValid();
@@ -123,11 +119,11 @@ RuleResult ValidaFecha(const QString& date, const QString& period)
         return box(
             QStringLiteral(
                 "La fecha del comprobante de percepción no es válida cuando es posterior al período ") +
-                periodText(period),
+                Period::fromStored(period).fieldText(),
             DocField::Date);
 
     // The perception regime started on 14 October 2002.
-    const bool regimeMonth = period == QLatin1String("200210");
+    const bool regimeMonth = Period::fromStored(period).isFirst();
     const QString firstDay =
         regimeMonth ? RegimeStart : QStringLiteral("01/") + period.right(2) + u'/' + period.left(4);
     const bool tooEarly =
@@ -153,10 +149,11 @@ RuleResult ValidaFechaOrigen(const QString& date, const QString& period, bool ea
         return box(
             QStringLiteral("La fecha de emisión del comprobante de pago no es válido cuando es posterior al "
                            "período ") +
-                periodText(period),
+                Period::fromStored(period).fieldText(),
             DocField::Date);
-    const bool beforeRegime = month < QLatin1String("200210") ||
-                              (month == QLatin1String("200210") && dayOf(date) < QLatin1String("14"));
+    const Period dateMonth = Period::fromStored(month);
+    const bool beforeRegime =
+        dateMonth < Period::first() || (dateMonth.isFirst() && dayOf(date) < QLatin1String("14"));
     if (!earlyDateAccepted && beforeRegime)
         return RuleFailure{QStringLiteral("La fecha del comprobante de pago es anterior al ") + RegimeStart +
                                QStringLiteral(". ¿Desea continuar?"),

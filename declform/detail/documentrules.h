@@ -71,7 +71,5 @@ bool Fechadesistema(const QString& date);
 RuleResult checkSeriesPositions(DocumentKind kind, const QString& series, const QString& date,
                                 const QString& type, const HostUtilities& host);
 
-/// "MM/YYYY" of a period "YYYYMM".
-QString periodText(const QString& period);
 /// True when the text is a real date written "dd/mm/yyyy".
 bool isValidDate(const QString& date);

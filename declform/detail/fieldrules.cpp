@@ -133,14 +133,11 @@ QString amountForDisplay(const QString& text)
     return Format(text, QStringLiteral("###,###,###,##0.#0"));
 }
 
-QString perceptionText(const QString& amountText, const QString& rate)
+QString perceptionText(const QString& amountText, const Rate& rate)
 {
     if (amountText.isEmpty())
         return QStringLiteral(" ");
-    const Money amount =
-        numericValue(Format(amountText, QStringLiteral("###########0.#0"))).value_or(Money());
-    const Money perception = amount.timesDecimal(rate).value_or(Money());
-    return Format(perception.roundedHalfAway(2), QStringLiteral("###########0.#0"));
+    return rate.perceptionText(amountText);
 }
 
 bool storableDocument(const QString& series, const QString& number, const QString& date,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "documentrules.h"
+#include "perceptionrate.h"
 
 #include <QString>
 
@@ -55,4 +56,4 @@ inline constexpr int AmountDisplayLength = 18;
 /// The perception of an amount charged at a rate, as the receipt window shows it: the amount
 /// to two decimals times the rate, to four decimals (ties to even), shown with two decimals
 /// (halves away from zero). An empty amount gives a single blank.
-QString perceptionText(const QString& amountText, const QString& rate);
+QString perceptionText(const QString& amountText, const Rate& rate);

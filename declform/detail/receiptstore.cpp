@@ -60,7 +60,7 @@ SaveOutcome addReceipt(HostDatabase& db, const ReceiptEntry& receipt)
                {QStringLiteral("tip_cp"), keyText(receipt.tipCp.trimmed())},
                {QStringLiteral("fec_emision_cp"), storedDate(receipt.date)},
                {QStringLiteral("mto_base_p"), storedAmount(receipt.amount)},
-               {QStringLiteral("por_tasa_p"), receipt.rate.left(6)},
+               {QStringLiteral("por_tasa_p"), receipt.rate.storedText()},
                {QStringLiteral("mto_imp_p"), storedPerception(receipt.perception)}});
     transaction.commit();
     return SaveOutcome::Saved;
@@ -74,7 +74,8 @@ SaveOutcome rewriteReceipt(HostDatabase& db, const ReceiptEntry& receipt)
                               "por_tasa_p = ?") +
                    ReceiptCondition,
                {storedDate(receipt.date), storedAmount(receipt.amount), storedPerception(receipt.perception),
-                receipt.rate.left(6), receipt.ruc, receipt.series, receipt.number, keyText(receipt.tipCp)});
+                receipt.rate.storedText(), receipt.ruc, receipt.series, receipt.number,
+                keyText(receipt.tipCp)});
     return SaveOutcome::Saved;
 }
 

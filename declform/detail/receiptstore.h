@@ -1,6 +1,7 @@
 #pragma once
 
 #include "detailrows.h"
+#include "perceptionrate.h"
 
 #include <QList>
 #include <QString>
@@ -19,7 +20,7 @@ struct ReceiptEntry {
     QString date;       ///< "dd/mm/yyyy"
     QString amount;     ///< as typed or shown, "1,234.50"
     QString perception; ///< as shown, "24.69"
-    QString rate;       ///< the declaration's perception rate, "0.009901"
+    Rate rate;          ///< the declaration's perception rate
 };
 
 /// True when the subject has a receipt of that series, number and type.

@@ -39,7 +39,7 @@ bool insertNew(HostDatabase& db, const QString& sql, const QVariantList& values)
 }
 } // namespace
 
-DetailWriter::DetailWriter(HostDatabase& db, ImportKind kind, QString tasaPercepcion)
+DetailWriter::DetailWriter(HostDatabase& db, ImportKind kind, Rate tasaPercepcion)
     : m_db(db), m_kind(kind), m_tasa(std::move(tasaPercepcion))
 {
 }
@@ -123,7 +123,7 @@ bool DetailWriter::insertReceipt(const QStringList& f, const QString& key)
     const bool cashSale = m_kind == ImportKind::CashSales;
     const QString tipCp = cashSale ? f.at(9) : QStringLiteral("");
     m_receipts.insert(key);
-    const QVariant tasa = cashSale ? QVariant(m_tasa.left(6)) : QVariant();
+    const QVariant tasa = cashSale ? QVariant(m_tasa.storedText()) : QVariant();
     return insertNew(m_db, InsertReceipt,
                      {RucDocument, f.at(0), f.at(5), f.at(6), tipCp, isoImportDate(f.at(7)), f.at(8), tasa,
                       perception(f.at(8))});
@@ -143,7 +143,5 @@ bool DetailWriter::insertVoucher(const QStringList& f, const QString& typeAsRead
 
 QString DetailWriter::perception(const QString& amount) const
 {
-    const Money base = Money::parse(amount).value_or(Money());
-    const Money imp = base.timesDecimal(m_tasa).value_or(Money()).roundedHalfAway(2);
-    return Format(imp, QStringLiteral("###########0.#0"));
+    return m_tasa.perceptionText(amount);
 }

@@ -2,6 +2,7 @@
 
 #include "hostdatabase.h"
 #include "importfiles.h"
+#include "perceptionrate.h"
 
 #include <QSet>
 #include <QString>
@@ -19,7 +20,7 @@ class DetailWriter {
 public:
     static constexpr int BatchLines = 2000;
 
-    DetailWriter(HostDatabase& db, ImportKind kind, QString tasaPercepcion);
+    DetailWriter(HostDatabase& db, ImportKind kind, Rate tasaPercepcion);
     DetailWriter(const DetailWriter&) = delete;
     DetailWriter& operator=(const DetailWriter&) = delete;
 
@@ -46,7 +47,7 @@ private:
 
     HostDatabase& m_db;
     ImportKind m_kind;
-    QString m_tasa;
+    Rate m_tasa;
     std::optional<Transaction> m_batch;
     int m_batchLines = 0;
     qint64 m_pending = 0; ///< lines written (not refused) in the open batch

@@ -63,8 +63,7 @@ void pageHeader(ReportWriter& w, const ErrorReportHeading& heading)
     overwrite(title, 101, reportcode::ImportErrors);
     w.EmiteLinea(title);
 
-    QString reportTitle =
-        centred(ReportTitle + heading.periodo.mid(4, 2) + QLatin1Char('/') + heading.periodo.left(4));
+    QString reportTitle = centred(ReportTitle + heading.periodo.fieldText());
     overwrite(reportTitle, 1, date);
     reportTitle += blanks(4);
     overwrite(reportTitle, ReportWidth - int(page.size()) + 9, page);
@@ -118,11 +117,12 @@ QString declarantName(HostDatabase& db, const QString& ruc)
         .toString();
 }
 
-QString produceImportErrorReport(HostDatabase& db, const Session& session, const QString& errorFile)
+QString produceImportErrorReport(HostDatabase& db, const Session& session, const QString& declarant,
+                                 const Period& period, const QString& errorFile)
 {
-    const QString ruc = session.rucDeclarante.trimmed();
+    const QString ruc = declarant.trimmed();
     const QString path =
         reportFilePath(session, RegistraSpool(db, reportcode::ImportErrors, 6, ruc, session.usuarioSistema));
-    writeImportErrorReport(path, errorFile, {ruc, declarantName(db, ruc), session.periodoDeclaracion});
+    writeImportErrorReport(path, errorFile, {ruc, declarantName(db, ruc), period});
     return path;
 }

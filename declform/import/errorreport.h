@@ -1,5 +1,7 @@
 #pragma once
 
+#include "declarationperiod.h"
+
 #include <QString>
 
 class HostDatabase;
@@ -9,7 +11,7 @@ struct Session;
 struct ErrorReportHeading {
     QString ruc;
     QString nombre;  ///< the declarant's name, as the integrator registers it
-    QString periodo; ///< YYYYMM
+    Period periodo;
 };
 
 /// Writes the import error report: the error file of a run, page by page under its heading,
@@ -20,7 +22,8 @@ void writeImportErrorReport(const QString& reportPath, const QString& errorFile,
 /// The declarant's name in CONT, or an empty text.
 QString declarantName(HostDatabase& db, const QString& ruc);
 
-/// Registers a "PER001" report in the spool for the session's declarant and writes it from the
-/// error file of the period's run; answers the report file's full path. Throws DbError or
-/// ReportError.
-QString produceImportErrorReport(HostDatabase& db, const Session& session, const QString& errorFile);
+/// Registers a "PER001" report in the spool for the declarant and writes it from the error file
+/// of the period's run into the session's report folder; answers the report file's full path.
+/// Throws DbError or ReportError.
+QString produceImportErrorReport(HostDatabase& db, const Session& session, const QString& ruc,
+                                 const Period& period, const QString& errorFile);

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "declarationperiod.h"
 #include "importfiles.h"
 #include "linereader.h"
+#include "perceptionrate.h"
 
 #include <QByteArray>
 #include <QList>
@@ -17,8 +19,8 @@ struct ImportRequest {
     QString rutaReportes;
     QString formulario = QStringLiteral("0947");
     QString rucDeclarante;
-    QString periodo;        ///< YYYYMM
-    QString tasaPercepcion; ///< the rate of the period, "0" when none applies
+    Period periodo;
+    Rate tasaPercepcion; ///< the rate of the period, "0" when none applies
 };
 
 /// Where a run stands, given before each line it loads.

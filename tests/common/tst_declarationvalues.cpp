@@ -1,7 +1,6 @@
 #include "declarationkey.h"
 #include "perceptionrate.h"
 #include "testregistry.h"
-#include "vbformat.h"
 
 #include <QTest>
 
@@ -67,35 +66,35 @@ private slots:
         QCOMPARE(key.form, QStringLiteral("0947"));
     }
 
-    // One rule for the receipt window and the import: the amount to two decimals first.
+    // One rule for the receipt window and the import: the amount to two decimals first, then
+    // the full rate, then two decimals, whatever form the amount was written in.
     void perception_data()
     {
         QTest::addColumn<QString>("amount");
         QTest::addColumn<QString>("rate");
         QTest::addColumn<QString>("perception");
-        QTest::newRow("half at the third decimal")
-            << QStringLiteral("10.25") << QStringLiteral("0.02") << QStringLiteral("0.21");
-        QTest::newRow("six-decimal rate")
-            << QStringLiteral("1000") << QStringLiteral("0.009901") << QStringLiteral("9.9");
-        // 0.99 x 0.005 = 0.00495 exactly: to four decimals 0.0050, then 0.01.
-        QTest::newRow("four decimals first")
-            << QStringLiteral("0.99") << QStringLiteral("0.005") << QStringLiteral("0.01");
-        // 1000.495 is 1000.50 first: 20.01, not the 20.00 of the amount as written.
-        QTest::newRow("amount with three decimals")
-            << QStringLiteral("1000.495") << QStringLiteral("0.02") << QStringLiteral("20.01");
-        QTest::newRow("negative halves away")
-            << QStringLiteral("-10.25") << QStringLiteral("0.02") << QStringLiteral("-0.21");
-        QTest::newRow("no rate") << QStringLiteral("100") << QStringLiteral("0") << QStringLiteral("0");
-        QTest::newRow("rate not a number") << QStringLiteral("100") << QString() << QStringLiteral("0");
+        const auto row = [](const char* name, const char* amount, const char* rate, const char* perception) {
+            QTest::newRow(name) << QString::fromLatin1(amount) << QString::fromLatin1(rate)
+                                << QString::fromLatin1(perception);
+        };
+        row("half at the third decimal", "10.25", "0.02", "0.21");
+        // 1000.495 is 1000.50 first: 20.01, where the amount as written would give 20.00.
+        row("amount with three decimals", "1000.495", "0.02", "20.01");
+        // Rounded as written, not first to four decimals (1.0050) and then to two.
+        row("amount with six decimals", "1.004951", "1", "1.00");
+        row("grouped as typed", "1,234.50", "0.02", "24.69");
+        row("six-decimal rate in full", "1000", "0.009901", "9.90");
+        row("negative halves away", "-10.25", "0.02", "-0.21");
+        row("no rate", "100", "0", "0.00");
+        row("rate not a number", "100", "", "0.00");
+        row("amount not a number", "abc", "0.02", "0.00");
     }
     void perception()
     {
         QFETCH(QString, amount);
         QFETCH(QString, rate);
         QFETCH(QString, perception);
-        const std::optional<Money> value = Money::parse(amount);
-        QVERIFY(value);
-        QCOMPARE(Rate(rate).perceptionOf(*value).toString(), perception);
+        QCOMPARE(Rate(rate).perceptionText(amount), perception);
     }
 };
 

@@ -111,7 +111,7 @@ DeclarationForm sampleForm()
     form.numeroSujetos = QStringLiteral("2");
     form.totalBase = QStringLiteral("1,600");
     form.totalPercepcion = QStringLiteral("32");
-    form.tasaPercepcion = QStringLiteral("0.009901");
+    form.tasaPercepcion = Rate(QStringLiteral("0.009901"));
     return form;
 }
 

@@ -230,7 +230,8 @@ private slots:
         QCOMPARE(f.texts(), blocked ? registered : QStringList());
         QCOMPARE(f.tabs()->currentIndex(), blocked ? 0 : 1);
         // The rate of the period is looked up only for a declaration that may be entered.
-        QCOMPARE(f.host.session().tasaPercepcion, blocked ? QStringLiteral("0") : QStringLiteral("0.009901"));
+        QCOMPARE(f.host.session().tasaPercepcion.text(),
+                 blocked ? QStringLiteral("0") : QStringLiteral("0.009901"));
     }
 
     void theDetailTabLocksTheHeader()
@@ -618,7 +619,7 @@ private slots:
         QCOMPARE(f.pago()->Banco(), QStringLiteral("02"));
         QCOMPARE(f.pago()->NumeroCheque(), QStringLiteral("778899"));
         QCOMPARE(f.pago()->importe(), QStringLiteral("28"));
-        QCOMPARE(f.host.session().tasaPercepcion, QStringLiteral("0.009901"));
+        QCOMPARE(f.host.session().tasaPercepcion.text(), QStringLiteral("0.009901"));
         QCOMPARE(f.child<QLabel>(QStringLiteral("lblNumTrab_0"))->text(),
                  QStringLiteral("2   Registros      "));
         QCOMPARE(f.child<QLineEdit>(QStringLiteral("TxtPercepcion"))->text(), QStringLiteral("32"));

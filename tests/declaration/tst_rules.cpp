@@ -82,7 +82,7 @@ private slots:
                              QStringLiteral("00.0300PERCEPCIONES 0.030003"), QStringLiteral("001"));
         fixture::insertParam(db, QStringLiteral("968"), QStringLiteral("010909220021014"),
                              QStringLiteral("00.0500PERCEPCIONES 0.050005"), QStringLiteral("001"));
-        QCOMPARE(BuscaTasa(db, modality, period), rate);
+        QCOMPARE(BuscaTasa(db, modality, Period::fromStored(period)).text(), rate);
     }
 
     void rateWithMoreThanNineteenStarts()
@@ -93,10 +93,12 @@ private slots:
                                  QStringLiteral("0109093") + QString::number(year) + QStringLiteral("0101"),
                                  QStringLiteral("00.%1PERCEPCIONES 0.00%1").arg(year), QStringLiteral("001"));
         QCOMPARE(inicioVigencia(host.db(), QStringLiteral("3")).size(), 26);
-        QCOMPARE(BuscaTasa(host.db(), QStringLiteral("3"), QStringLiteral("202612")),
-                 QStringLiteral("0.002026"));
-        QCOMPARE(BuscaTasa(host.db(), QStringLiteral("3"), QStringLiteral("202701")),
-                 QStringLiteral("0.002027"));
+        QCOMPARE(
+            BuscaTasa(host.db(), QStringLiteral("3"), Period::fromStored(QStringLiteral("202612"))).text(),
+            QStringLiteral("0.002026"));
+        QCOMPARE(
+            BuscaTasa(host.db(), QStringLiteral("3"), Period::fromStored(QStringLiteral("202701"))).text(),
+            QStringLiteral("0.002027"));
     }
 
     void boxArithmetic_data()

@@ -34,8 +34,8 @@ DetailHost::DetailHost(const QString& period)
     installModuleParameters(host.db());
     Session& session = host.session();
     session.rucDeclarante = QStringLiteral("20100123453");
-    session.periodoDeclaracion = period;
-    session.tasaPercepcion = QStringLiteral("0.02");
+    session.periodoDeclaracion = Period::fromStored(period);
+    session.tasaPercepcion = Rate(QStringLiteral("0.02"));
     session.opcionSujeto = QStringLiteral("0");
     session.opcionComprobante = QStringLiteral("0");
     session.opcionDetalle = QStringLiteral("0");

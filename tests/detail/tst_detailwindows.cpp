@@ -91,7 +91,7 @@ const ReceiptRow ReceiptShown{Receipt.series,
 void storeReceipt(HostDatabase& db, const char* tipCp = "")
 {
     addReceipt(db, {Company, Receipt.series, Receipt.number, QLatin1String(tipCp), ReceiptShown.date,
-                    ReceiptShown.amountCharged, ReceiptShown.perception, QStringLiteral("0.02")});
+                    ReceiptShown.amountCharged, ReceiptShown.perception, Rate(QStringLiteral("0.02"))});
 }
 
 /// Stores an invoice behind the receipt.
@@ -133,9 +133,9 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(bool, company);
         DetailHost fixture;
-        FrmAgePer window(fixture.ctx, QStringLiteral("04/2014"));
+        FrmAgePer window(fixture.ctx, Period::fromField(QStringLiteral("04/2014")));
         QCOMPARE(window.windowTitle(), QStringLiteral("Información del Sujeto de Percepción"));
-        QCOMPARE(fixture.host.session().periodoDeclaracion, QStringLiteral("201404"));
+        QCOMPARE(fixture.host.session().periodoDeclaracion.stored(), QStringLiteral("201404"));
         QTest::keyClicks(find(window, "TxtNumRuc"), typed);
         QVERIFY(!find(window, "TxtNumRuc")->text().contains(u'x'));
         QCOMPARE(find<QLabel>(window, "Label4")->text(),
@@ -149,7 +149,7 @@ private slots:
     void rucIsCheckedAtItsEleventhDigit()
     {
         DetailHost fixture;
-        FrmAgePer window(fixture.ctx, QStringLiteral("04/2014"));
+        FrmAgePer window(fixture.ctx, Period::fromField(QStringLiteral("04/2014")));
         QTest::keyClicks(find(window, "TxtNumRuc"), QStringLiteral("2055566677"));
         QVERIFY(fixture.host.messages().shown().isEmpty());
         QTest::keyClicks(find(window, "TxtNumRuc"), QStringLiteral("4"));
@@ -178,7 +178,7 @@ private slots:
         QFETCH(QString, message);
         DetailHost fixture;
         addSubject(fixture.host.db(), {Company, QStringLiteral("ACME"), {}, {}, 1, {}, {}});
-        FrmAgePer window(fixture.ctx, QStringLiteral("04/2014"));
+        FrmAgePer window(fixture.ctx, Period::fromField(QStringLiteral("04/2014")));
         QTest::keyClicks(find(window, "TxtNumRuc"), ruc);
         QCOMPARE(fixture.host.messages().texts(), QStringList{message});
     }
@@ -213,7 +213,7 @@ private slots:
         QFETCH(QString, base);
         QFETCH(QString, perception);
         DetailHost fixture;
-        FrmAgePer window(fixture.ctx, QStringLiteral("04/2014"));
+        FrmAgePer window(fixture.ctx, Period::fromField(QStringLiteral("04/2014")));
         window.show();
         typeInto(find(window, "TxtNumRuc"), ruc);
         const char* nameFields[] = {"TxtApePat", "TxtApeMat", "TxtNombres"};
@@ -265,7 +265,7 @@ private slots:
         QFETCH(int, detailRows);
         DetailHost fixture;
         HostDatabase& db = fixture.host.db();
-        FrmAgePer window(fixture.ctx, QStringLiteral("04/2014"));
+        FrmAgePer window(fixture.ctx, Period::fromField(QStringLiteral("04/2014")));
         window.show();
         typeInto(find(window, "TxtNumRuc"), Company);
         typeInto(find(window, "TxtNombres"), QStringLiteral("ACME"));
@@ -296,7 +296,7 @@ private slots:
         storeReceipt(db, "01");
         storeInvoice(db);
         fixture.host.session().opcionSujeto = QStringLiteral("1");
-        FrmAgePer window(fixture.ctx, QStringLiteral("04/2014"),
+        FrmAgePer window(fixture.ctx, Period::fromField(QStringLiteral("04/2014")),
                          {Company, QStringLiteral("ACME"), {}, {}, {}});
         QCOMPARE(find(window, "TxtNombres")->text(), QStringLiteral("ACME"));
         QCOMPARE(cell(window, "GrdPer", 1, 5), QStringLiteral("01"));
@@ -444,7 +444,7 @@ private slots:
         Session& session = fixture.host.session();
         session.declaracionEnviada = true;
         session.opcionSujeto = QStringLiteral("1");
-        FrmAgePer window(fixture.ctx, QStringLiteral("04/2014"),
+        FrmAgePer window(fixture.ctx, Period::fromField(QStringLiteral("04/2014")),
                          {Company, QStringLiteral("ACME"), {}, {}, {}});
         window.show();
         for (const char* hidden : {"CmdOpciones_0", "CmdOpciones_2", "CmdAceptar"})

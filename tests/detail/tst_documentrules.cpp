@@ -368,7 +368,7 @@ private slots:
         QFETCH(QString, amount);
         QFETCH(QString, rate);
         QFETCH(QString, perception);
-        QCOMPARE(perceptionText(amount, rate), perception);
+        QCOMPARE(perceptionText(amount, Rate(rate)), perception);
     }
 
     void amountFormats()

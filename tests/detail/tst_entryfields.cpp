@@ -44,7 +44,7 @@ std::unique_ptr<QDialog> openWindow(DetailHost& fixture, const QString& which)
 {
     std::unique_ptr<QDialog> window;
     if (which == QLatin1String("subject"))
-        window = std::make_unique<FrmAgePer>(fixture.ctx, QStringLiteral("04/2014"));
+        window = std::make_unique<FrmAgePer>(fixture.ctx, Period::fromField(QStringLiteral("04/2014")));
     else if (which == QLatin1String("receipt"))
         window = std::make_unique<FrmDetAgePer>(fixture.ctx, Company);
     else

@@ -21,7 +21,7 @@ ReceiptEntry receipt(const QString& ruc, const char* series, const char* number,
             QStringLiteral("15/04/2014"),
             QStringLiteral("1,234.50"),
             QStringLiteral("24.69"),
-            QStringLiteral("0.009901")};
+            Rate(QStringLiteral("0.009901"))};
 }
 
 VoucherEntry voucher(const ReceiptKey& key, const char* type, const char* number, const char* amount)

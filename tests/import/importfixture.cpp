@@ -81,8 +81,8 @@ void ImportHost::reset()
     }
     Session& s = m_host.session();
     s.rucDeclarante = Declarant;
-    s.periodoDeclaracion = Periodo;
-    s.tasaPercepcion = Rate;
+    s.periodoDeclaracion = Period::fromStored(Periodo);
+    s.tasaPercepcion = DeclarationRate;
 }
 
 ImportHost::~ImportHost()
@@ -99,7 +99,7 @@ ImportPaths ImportHost::paths(ImportKind kind)
 {
     const Session& s = m_host.session();
     return importPaths(folder(), s.rutaReportes,
-                       importBaseName(s.numFormulario, s.rucDeclarante, s.periodoDeclaracion, kind));
+                       importBaseName(s.numFormulario, s.rucDeclarante, s.periodoDeclaracion.stored(), kind));
 }
 
 void ImportHost::writeInput(ImportKind kind, const QByteArray& bytes)

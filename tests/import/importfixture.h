@@ -18,7 +18,7 @@ inline const QString Declarant = QStringLiteral("20100123453");
 inline const QString Company = QStringLiteral("20000000001");
 inline const QString Person = QStringLiteral("10405060707");
 inline const QString Periodo = QStringLiteral("200506");
-inline const QString Rate = QStringLiteral("0.009901");
+inline const Rate DeclarationRate{QStringLiteral("0.009901")};
 
 /// Fields of a line that every check accepts, for the kind and a period YYYYMM: a company, a
 /// receipt dated the 15th of the period, a voucher of type 01 dated the 10th.

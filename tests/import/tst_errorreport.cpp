@@ -50,9 +50,9 @@ private slots:
         const QString errorFile = dir.filePath(QStringLiteral("0947.Err"));
         const QString report = dir.filePath(QStringLiteral("00000001.PRN"));
         writeErrorFile(errorFile, errors);
-        writeImportErrorReport(
-            report, errorFile,
-            {Declarant, QStringLiteral("DISTRIBUIDORA ANDINA S.A.C."), QStringLiteral("200506")});
+        writeImportErrorReport(report, errorFile,
+                               {Declarant, QStringLiteral("DISTRIBUIDORA ANDINA S.A.C."),
+                                Period::fromStored(QStringLiteral("200506"))});
 
         // With UPDATE_GOLDEN=1 the golden file is written instead: a deliberate, reviewed step.
         const QString difference = compareWithGolden(fileLines(report), QStringLiteral("import"),
@@ -65,8 +65,10 @@ private slots:
         ImportHost h;
         const QString errorFile = h.paths(ImportKind::Receipts).error;
         writeErrorFile(errorFile, 2);
-        const QString first = produceImportErrorReport(h.db(), h.session(), errorFile);
-        const QString second = produceImportErrorReport(h.db(), h.session(), errorFile);
+        const QString first =
+            produceImportErrorReport(h.db(), h.session(), Declarant, Period::fromStored(Periodo), errorFile);
+        const QString second =
+            produceImportErrorReport(h.db(), h.session(), Declarant, Period::fromStored(Periodo), errorFile);
         QCOMPARE(first, h.session().rutaReportes + QStringLiteral("/00000001.PRN"));
         QCOMPARE(second, h.session().rutaReportes + QStringLiteral("/00000002.PRN"));
         QSqlQuery rows = h.db().run(QStringLiteral(

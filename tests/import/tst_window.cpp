@@ -108,7 +108,7 @@ private slots:
     {
         QFETCH(QString, periodo);
         QFETCH(bool, cashSales);
-        m_host->session().periodoDeclaracion = periodo;
+        m_host->session().periodoDeclaracion = Period::fromStored(periodo);
         auto window = openWindow();
         QCOMPARE(window->windowTitle(), QStringLiteral("Importar"));
         QVERIFY(window->findChild<QRadioButton*>(QStringLiteral("OptTipo_0"))->isChecked());

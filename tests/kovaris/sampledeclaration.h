@@ -10,12 +10,12 @@ class HostDatabase;
 /// given, one subject with a receipt, the receipt's voucher and a cash sale.
 namespace sample {
 inline const QString Ruc = QStringLiteral("20100123453");
-inline const QString Period = QStringLiteral("200506");
+inline const QString SamplePeriod = QStringLiteral("200506");
 
 /// Boxes that agree with the detail, as the consistency check wants them.
 QMap<QString, QString> consistentBoxes();
 void saveDeclaration(HostDatabase& db, const QMap<QString, QString>& boxes, const QString& ruc = Ruc,
-                     const QString& periodo = Period);
+                     const QString& periodo = SamplePeriod);
 int count(HostDatabase& db, const QString& table, const QString& extra = QString(),
           const QVariantList& values = {});
 } // namespace sample

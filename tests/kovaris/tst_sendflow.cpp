@@ -39,7 +39,7 @@ private slots:
         QCOMPARE(integrator::sendableDeclarations(host.db(), host.session()).size(), 1);
 
         const integrator::SendOutcome sent =
-            integrator::sendDeclaration(host.session(), host.db(), {Ruc, Period});
+            integrator::sendDeclaration(host.session(), host.db(), {Ruc, SamplePeriod});
         QVERIFY2(sent.result == integrator::SendOutcome::Sent, qPrintable(sent.message));
         QCOMPARE(sent.correl, QStringLiteral("001"));
         QCOMPARE(sent.control.size(), 8);
@@ -52,7 +52,7 @@ private slots:
 
         // Sending it again: there is nothing saved any more.
         const integrator::SendOutcome again =
-            integrator::sendDeclaration(host.session(), host.db(), {Ruc, Period});
+            integrator::sendDeclaration(host.session(), host.db(), {Ruc, SamplePeriod});
         QCOMPARE(again.result, integrator::SendOutcome::Failed);
         QCOMPARE(count(host.db(), QStringLiteral("HCAB")), 1);
     }
@@ -65,7 +65,7 @@ private slots:
         saveDeclaration(host.db(), boxes);
 
         const integrator::SendOutcome outcome =
-            integrator::sendDeclaration(host.session(), host.db(), {Ruc, Period});
+            integrator::sendDeclaration(host.session(), host.db(), {Ruc, SamplePeriod});
         QCOMPARE(outcome.result, integrator::SendOutcome::Inconsistent);
         QVERIFY2(outcome.reportText.contains(QStringLiteral("001)")), qPrintable(outcome.reportText));
         QVERIFY(outcome.reportText.contains(QStringLiteral("401")));
@@ -142,7 +142,7 @@ private slots:
             return run;
         };
         const integrator::SendOutcome outcome =
-            integrator::sendDeclaration(host.session(), host.db(), {Ruc, Period}, runner);
+            integrator::sendDeclaration(host.session(), host.db(), {Ruc, SamplePeriod}, runner);
         QCOMPARE(outcome.result, integrator::SendOutcome::Failed);
         const QString log = host.folder() + QStringLiteral("TMP/") + failing + QLatin1Char('-') +
                             outcome.control + QStringLiteral(".log");
@@ -179,7 +179,7 @@ private slots:
             return runProgram(name, arguments);
         };
         const integrator::SendOutcome outcome =
-            integrator::sendDeclaration(host.session(), host.db(), {Ruc, Period}, runner);
+            integrator::sendDeclaration(host.session(), host.db(), {Ruc, SamplePeriod}, runner);
         QCOMPARE(outcome.result, integrator::SendOutcome::Failed);
         QVERIFY2(outcome.message.startsWith(QStringLiteral("El resumen de envío no pudo generarse")),
                  qPrintable(outcome.message));

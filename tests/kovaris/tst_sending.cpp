@@ -18,12 +18,13 @@ class TestSending : public QObject {
 private slots:
     void commandLineHasFixedPositions()
     {
-        const QString line = integrator::submissionCommandLine({Ruc, Period}, QStringLiteral("12345678"));
+        const QString line =
+            integrator::submissionCommandLine({Ruc, SamplePeriod}, QStringLiteral("12345678"));
         QCOMPARE(line.size(), 36);
         QCOMPARE(line.mid(0, 2), QStringLiteral("06"));
         QCOMPARE(line.mid(2, 15), Ruc + QStringLiteral("    "));
         QCOMPARE(line.mid(17, 4), QStringLiteral("0947"));
-        QCOMPARE(line.mid(21, 6), Period);
+        QCOMPARE(line.mid(21, 6), SamplePeriod);
         QCOMPARE(line.mid(27, 1), integrator::SubmissionTag);
         QCOMPARE(line.mid(28, 8), QStringLiteral("12345678"));
     }
@@ -32,7 +33,7 @@ private slots:
     {
         TestHost host;
         HostDatabase& db = host.db();
-        const integrator::Declaration declaration{Ruc, Period};
+        const integrator::Declaration declaration{Ruc, SamplePeriod};
         saveDeclaration(db, {{QStringLiteral("401"), QStringLiteral("10")},
                              {QStringLiteral("410"), QStringLiteral("10")}});
         const QString control = reserve(db, declaration);
@@ -106,10 +107,10 @@ private slots:
         HostDatabase& db = host.db();
         LargeDeclaration large;
         large.ruc = Ruc;
-        large.periodo = Period;
+        large.periodo = SamplePeriod;
         large.vouchers = 60;
         large.store(db);
-        const integrator::Declaration declaration{Ruc, Period};
+        const integrator::Declaration declaration{Ruc, SamplePeriod};
         const QList<std::pair<QString, QString>> moved = {
             {QStringLiteral("CAB"), QStringLiteral("HCAB")},
             {QStringLiteral("DET"), QStringLiteral("HDET")},
@@ -165,7 +166,7 @@ private slots:
             if (sql.startsWith(QStringLiteral("INSERT INTO HDET")))
                 throw DbError(DbError::General, QStringLiteral("injected"));
         });
-        const integrator::Declaration declaration{Ruc, Period};
+        const integrator::Declaration declaration{Ruc, SamplePeriod};
         const QString control = reserve(db, declaration);
         const QByteArray stamp = integrator::declarationStamp(db, declaration);
         QVERIFY_THROWS_EXCEPTION(
@@ -209,7 +210,7 @@ private slots:
         QFETCH(bool, moved);
         TestHost host;
         HostDatabase& db = host.db();
-        const integrator::Declaration declaration{Ruc, Period};
+        const integrator::Declaration declaration{Ruc, SamplePeriod};
         saveDeclaration(db, consistentBoxes());
         const QString control = reserve(db, declaration);
         const QByteArray stamp = integrator::declarationStamp(db, declaration);
@@ -256,7 +257,7 @@ private slots:
         QFETCH(bool, moved);
         TestHost host;
         HostDatabase& db = host.db();
-        const integrator::Declaration declaration{Ruc, Period};
+        const integrator::Declaration declaration{Ruc, SamplePeriod};
         saveDeclaration(db, consistentBoxes());
         std::unique_ptr<HostDatabase> other = HostDatabase::open(host.session().rutaBaseDatos);
         const auto save = [&] {
@@ -291,7 +292,7 @@ private slots:
         TestHost host;
         HostDatabase& db = host.db();
         saveDeclaration(db, consistentBoxes());
-        const integrator::Declaration declaration{Ruc, Period};
+        const integrator::Declaration declaration{Ruc, SamplePeriod};
         // A sending made before the register existed still counts.
         db.execute(
             QStringLiteral("INSERT INTO HCAB (tip_doc_d, doc_id_d, periodo, formulario, correl, control) "
@@ -309,7 +310,7 @@ private slots:
         TestHost host;
         HostDatabase& db = host.db();
         saveDeclaration(db, consistentBoxes());
-        const integrator::Declaration declaration{Ruc, Period};
+        const integrator::Declaration declaration{Ruc, SamplePeriod};
         QCOMPARE(reserve(db, declaration), QStringLiteral("10000001"));
         QCOMPARE(refusal(db, declaration), integrator::AlreadySendingText);
         // Another period of the declarant is sent beside it; a period with nothing saved is not.

@@ -87,7 +87,7 @@ private slots:
             // first one is running, or has sent it already.
             if (run.ruc == Ruc && run.process->exitCode() == 2)
                 QVERIFY2(errors == integrator::AlreadySendingText ||
-                             errors == integrator::notSavedText({Ruc, Period}),
+                             errors == integrator::notSavedText({Ruc, SamplePeriod}),
                          qPrintable(errors));
         }
         std::sort(statuses[Ruc].begin(), statuses[Ruc].end());
@@ -104,7 +104,7 @@ private slots:
             const QByteArray name = sent.value(2).toString().toLatin1();
             declarants.insert(ruc);
             controls.insert(control);
-            const QByteArray summary = fileBytes(host.folder() + QStringLiteral("TMP/0947") + Period +
+            const QByteArray summary = fileBytes(host.folder() + QStringLiteral("TMP/0947") + SamplePeriod +
                                                  QStringLiteral("E") + control + QStringLiteral(".TXT"));
             QVERIFY2(summary.contains(QByteArray("RAZON SOCIAL   : " + name + "\r\n")), summary.constData());
             QVERIFY2(summary.contains(QByteArray("RUC  " + ruc.toLatin1() + "\r\n")), summary.constData());
@@ -239,7 +239,7 @@ private:
         env.insert(QStringLiteral("KOVA_WINDIR"), windir);
         env.insert(QStringLiteral("USER"), user);
         process->setProcessEnvironment(env);
-        process->start(programPath(QStringLiteral("kovaris")), {QStringLiteral("enviar"), ruc, Period});
+        process->start(programPath(QStringLiteral("kovaris")), {QStringLiteral("enviar"), ruc, SamplePeriod});
         process->waitForStarted();
         return process;
     }

@@ -27,7 +27,7 @@
 
 namespace {
 
-const QString Rate = QStringLiteral("0.01");
+const Rate DeclarationRate{QStringLiteral("0.01")};
 
 void fillWorkingTables(HostDatabase& db, int subjects, int amount)
 {
@@ -55,7 +55,7 @@ void fillWorkingTables(HostDatabase& db, int subjects, int amount)
                    {QStringLiteral("tip_cp"), QStringLiteral("")},
                    {QStringLiteral("fec_emision_cp"), QDate(2014, 5, 15)},
                    {QStringLiteral("mto_base_p"), base},
-                   {QStringLiteral("por_tasa_p"), Rate},
+                   {QStringLiteral("por_tasa_p"), DeclarationRate.text()},
                    {QStringLiteral("mto_imp_p"), perception}});
         insertRow(db, QStringLiteral("TMPF947PDETCP"),
                   {{QStringLiteral("num_doc_per"), ruc},
@@ -95,7 +95,7 @@ int save(HostDatabase& db, const QStringList& arguments)
     form.numeroSujetos = QString::number(subjects);
     form.totalBase = totals.base;
     form.totalPercepcion = totals.percepcion;
-    form.tasaPercepcion = Rate;
+    form.tasaPercepcion = DeclarationRate;
     form.yaGrabada = isSavedDeclaration(db, form.key);
     const SaveResult result = GrabaDeclaracion(db, form, Clock::today());
     if (!result.rechazo.isEmpty() || result.yaNoGrabada) {

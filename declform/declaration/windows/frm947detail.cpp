@@ -150,7 +150,7 @@ void Frm947::onOpciones(int index)
                 return;
             session.opcionSujeto = QString::number(index);
             session.rucDeclarante = ruc();
-            session.periodoDeclaracion = periodo().stored();
+            session.periodoDeclaracion = periodo();
             m_posicionSujeto = row;
             m_hooks.openSubject(*this, {session.opcionSujeto, index == 1 ? m_rows[row] : SubjectListRow{}});
             break;
@@ -166,7 +166,7 @@ void Frm947::onOpciones(int index)
                 return;
             session.opcionSujeto = QStringLiteral("3");
             session.rucDeclarante = ruc();
-            session.periodoDeclaracion = periodo().stored();
+            session.periodoDeclaracion = periodo();
             m_hooks.openImport(*this);
             break;
         default:

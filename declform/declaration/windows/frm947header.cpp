@@ -259,8 +259,7 @@ bool Frm947::ValidaPeriodo()
 
 void Frm947::BuscaTasa()
 {
-    m_ctx.session.tasaPercepcion =
-        ::BuscaTasa(m_ctx.db, codigoModalidad(modalidadItem()), periodo().stored());
+    m_ctx.session.tasaPercepcion = ::BuscaTasa(m_ctx.db, codigoModalidad(modalidadItem()), periodo());
 }
 
 bool Frm947::ValidaContForm1()

@@ -22,7 +22,7 @@
 #include <QPushButton>
 #include <QTableView>
 
-FrmAgePer::FrmAgePer(const AppContext& ctx, const QString& periodo, const SubjectRow& selected,
+FrmAgePer::FrmAgePer(const AppContext& ctx, const Period& periodo, const SubjectRow& selected,
                      QWidget* parent)
     : QDialog(parent), m_ctx(ctx), m_selected(selected)
 {
@@ -32,7 +32,7 @@ FrmAgePer::FrmAgePer(const AppContext& ctx, const QString& periodo, const Subjec
     buildWindow();
     if (m_ctx.session.declaracionEnviada)
         desActiva();
-    m_ctx.session.periodoDeclaracion = periodo.right(4) + periodo.left(2);
+    m_ctx.session.periodoDeclaracion = periodo;
 
     connect(TxtNumRuc, &QLineEdit::textChanged, this, &FrmAgePer::rucChanged);
     companyLayout();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "appcontext.h"
+#include "declarationperiod.h"
 #include "detailrows.h"
 
 #include <QDialog>
@@ -19,9 +20,9 @@ struct SubjectEntry;
 class FrmAgePer : public QDialog {
     Q_OBJECT
 public:
-    /// `periodo` is the declaration window's period field ("MM/YYYY"); `selected` its chosen
+    /// `periodo` is the declaration window's period; `selected` its chosen
     /// subject, read when OpcionSujeto is "1".
-    FrmAgePer(const AppContext& ctx, const QString& periodo, const SubjectRow& selected = {},
+    FrmAgePer(const AppContext& ctx, const Period& periodo, const SubjectRow& selected = {},
               QWidget* parent = nullptr);
 
     static inline const QString Caption = QStringLiteral("Información del Sujeto de Percepción");

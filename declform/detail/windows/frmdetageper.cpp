@@ -26,7 +26,6 @@
 
 namespace {
 // Cash sales, whose payment voucher serves as receipt, exist from this period on.
-const QString CashSalesFrom = QStringLiteral("200504");
 const QString VouchersGoQuestion =
     QStringLiteral("Los comprobantes de pago ingresados se eliminarán, porque en una venta al contado el "
                    "comprobante de pago sirve como comprobante de percepción. ¿Desea continuar?");
@@ -76,7 +75,7 @@ FrmDetAgePer::FrmDetAgePer(const AppContext& ctx, const QString& subjectRuc, con
     }
     guarded(m_ctx.messages, [this] { refreshVouchers(); });
 
-    if (m_ctx.session.periodoDeclaracion < CashSalesFrom) {
+    if (!m_ctx.session.periodoDeclaracion.hasCashSales()) {
         OptVentaCont[0]->setChecked(true);
         OptVentaCont[0]->setEnabled(false);
         OptVentaCont[1]->setEnabled(false);
@@ -325,7 +324,7 @@ DocumentFields FrmDetAgePer::fields() const
 
 bool FrmDetAgePer::validaGrabar()
 {
-    const RuleResult failed = checkReceipt(document(), m_ctx.session.periodoDeclaracion, m_ctx.host);
+    const RuleResult failed = checkReceipt(document(), m_ctx.session.periodoDeclaracion.stored(), m_ctx.host);
     if (failed)
         showFailure(m_ctx, Caption, *failed, fields().of(failed->focus));
     return !failed;
@@ -336,7 +335,7 @@ void FrmDetAgePer::fechaLeft()
     const QString date = MkeFecEmis->displayText();
     if (date.contains(u'_'))
         return;
-    if (const RuleResult failed = ValidaFecha(date, m_ctx.session.periodoDeclaracion))
+    if (const RuleResult failed = ValidaFecha(date, m_ctx.session.periodoDeclaracion.stored()))
         showFailure(m_ctx, Caption, *failed, fields().of(failed->focus));
 }
 

@@ -185,7 +185,7 @@ VoucherEntry frmPerDet::entry() const
 bool frmPerDet::validaGrabar()
 {
     const RuleResult failed = confirmed(m_ctx.messages, Caption, [this](bool accepted) {
-        return checkVoucher(document(), m_ctx.session.periodoDeclaracion, m_ctx.host, accepted);
+        return checkVoucher(document(), m_ctx.session.periodoDeclaracion.stored(), m_ctx.host, accepted);
     });
     if (failed)
         showFailure(m_ctx, Caption, *failed, fields().of(failed->focus));
@@ -198,7 +198,7 @@ void frmPerDet::fechaLeft()
     if (date.contains(u'_'))
         return;
     const RuleResult failed = confirmed(m_ctx.messages, Caption, [&](bool accepted) {
-        return ValidaFechaOrigen(date, m_ctx.session.periodoDeclaracion, accepted || m_cargando);
+        return ValidaFechaOrigen(date, m_ctx.session.periodoDeclaracion.stored(), accepted || m_cargando);
     });
     if (failed)
         showFailure(m_ctx, Caption, *failed, fields().of(failed->focus));

@@ -38,7 +38,6 @@
 
 namespace {
 // Cash-sale files exist from this period on.
-const QString CashSalesFrom = QStringLiteral("200504");
 // How often a run lets the window breathe: often enough for "&Salir" and the progress bar.
 constexpr int EventsEveryMs = 40;
 constexpr int ProgressSteps = 1000;
@@ -61,7 +60,7 @@ frmTransferencia::frmTransferencia(AppContext& context, QWidget* parent) : QDial
         kinds->addWidget(m_optTipo[i]);
     }
     m_optTipo[0]->setChecked(true);
-    if (m_ctx.session.periodoDeclaracion < CashSalesFrom)
+    if (!m_ctx.session.periodoDeclaracion.hasCashSales())
         m_optTipo[1]->setEnabled(false);
 
     auto* frame2 = new QGroupBox(this);
@@ -231,8 +230,9 @@ void frmTransferencia::rememberFolder()
 void frmTransferencia::cmdBuscarArchivo_Click()
 {
     const Session& s = m_ctx.session;
-    const QString expected = importBaseName(s.numFormulario, s.rucDeclarante, s.periodoDeclaracion, kind()) +
-                             QStringLiteral(".TXT");
+    const QString expected =
+        importBaseName(s.numFormulario, s.rucDeclarante, s.periodoDeclaracion.stored(), kind()) +
+        QStringLiteral(".TXT");
     QFileDialog dialog(this, QStringLiteral("Buscar archivo a importar"));
     dialog.setObjectName(QStringLiteral("DlgBuscarArchivo"));
     dialog.setFileMode(QFileDialog::ExistingFile);
@@ -271,7 +271,7 @@ void frmTransferencia::setRunning(bool running)
     m_running = running;
     m_cmdTransferir->setEnabled(!running);
     m_optTipo[0]->setEnabled(!running);
-    m_optTipo[1]->setEnabled(!running && m_ctx.session.periodoDeclaracion >= CashSalesFrom);
+    m_optTipo[1]->setEnabled(!running && m_ctx.session.periodoDeclaracion.hasCashSales());
     m_dirDirectorio->setEnabled(!running);
     m_cmdBuscarArchivo->setEnabled(!running);
     m_progress->setValue(0);
@@ -359,7 +359,8 @@ void frmTransferencia::offerErrorReport(const ImportResult& result)
     if (!guarded(m_ctx.messages,
                  [&] {
                      try {
-                         report = produceImportErrorReport(m_ctx.db, m_ctx.session, result.paths.error);
+                         report = produceImportErrorReport(m_ctx.db, m_ctx.session, m_ctx.session.rucDeclarante,
+                                                           m_ctx.session.periodoDeclaracion, result.paths.error);
                          produced = true;
                      } catch (const ReportError& e) {
                          m_ctx.messages.show(reportFailedMessage(e.message()));
