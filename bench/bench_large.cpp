@@ -51,7 +51,7 @@
 namespace {
 const QString Declarant = QStringLiteral("20100123453");
 const QString Periodo = QStringLiteral("200506");     // YYYYMM
-const QString PeriodoForm = QStringLiteral("062005"); // MMYYYY, as the windows take it
+const QString PeriodMMYYYY = QStringLiteral("062005"); // MMYYYY, as the windows take it
 const Rate DeclarationRate{QStringLiteral("0.009901")};
 const QStringList AllSteps = {QStringLiteral("import"),    QStringLiteral("save"),
                               QStringLiteral("reopen"),    QStringLiteral("window"),
@@ -103,7 +103,7 @@ struct Installation {
 /// The declaration as the window passes it to be saved once its detail is in the working tables.
 DeclarationForm formOf(HostDatabase& db)
 {
-    const DetailTotals totals = totalesDetalle(db);
+    const DetailTotals totals = detailTotals(db);
     DeclarationForm form;
     form.key = {Declarant, Period::fromStored(Periodo), QStringLiteral("0947")};
     form.amounts = {{401, Format(totals.percepcion, QStringLiteral("###,###,###,###,###"))},
@@ -161,13 +161,13 @@ bool runStep(const QString& step, const QString& folder)
         return result.status == ImportStatus::Finished;
     }
     if (step == QLatin1String("save")) {
-        const SaveResult result = GrabaDeclaracion(db, formOf(db), QDate::currentDate());
-        return result.rechazo.isEmpty() && !result.yaNoGrabada;
+        const SaveResult result = saveDeclarationForm(db, formOf(db), QDate::currentDate());
+        return result.rechazo.isEmpty() && !result.noLongerSaveable;
     }
     if (step == QLatin1String("reopen")) {
-        cargaTablasTrabajo(db, {{Declarant, Period::fromStored(Periodo), QStringLiteral("0947")}, false, {}});
-        totalesAlAbrir(db);
-        return !listaSujetos(db).isEmpty();
+        loadWorkingTables(db, {{Declarant, Period::fromStored(Periodo), QStringLiteral("0947")}, false, {}});
+        totalsOnOpening(db);
+        return !subjectList(db).isEmpty();
     }
     if (step == QLatin1String("window")) {
         at.session.modoOperacion = 1;
@@ -175,7 +175,7 @@ bool runStep(const QString& step, const QString& folder)
         HostUtilities windowHost(scripted);
         ScriptedOpener opener;
         AppContext context{at.session, db, scripted, windowHost, opener};
-        Frm947 window(context, {Declarant, QStringLiteral("DISTRIBUIDORA ANDINA S.A.C."), PeriodoForm});
+        Frm947 window(context, {Declarant, QStringLiteral("DISTRIBUIDORA ANDINA S.A.C."), PeriodMMYYYY});
         window.show();
         QCoreApplication::processEvents();
         auto* grid = window.findChild<QTableView*>(QStringLiteral("GrdDatos_0"));

@@ -39,7 +39,7 @@ Frm947Hooks declarationHooks(AppContext& context, BarradeEstadoKOVA& statusBar)
     hooks.openImport = [&context](QWidget& parent) {
         frmTransferencia window(context, &parent);
         window.setErrorReportPreview([&context, &window](const QString& reportPath) {
-            MuestraReporte(context, QFileInfo(reportPath).fileName(), ModoVistaPrevia, std::nullopt, &window);
+            MuestraReporte(context, QFileInfo(reportPath).fileName(), PreviewMode, std::nullopt, &window);
         });
         context.opener.openModal(window);
     };
@@ -56,7 +56,7 @@ Frm947Hooks declarationHooks(AppContext& context, BarradeEstadoKOVA& statusBar)
             statusBar.setRazonsocial(text);
             break;
         case Frm947Hooks::Panel::Periodo:
-            statusBar.setPeriodoEjercicio(text);
+            statusBar.setFiscalPeriod(text);
             break;
         }
     };
@@ -66,7 +66,7 @@ Frm947Hooks declarationHooks(AppContext& context, BarradeEstadoKOVA& statusBar)
 } // namespace
 
 DeclformWindows::DeclformWindows(MDIFrm& mainWindow)
-    : m_declarationHooks(declarationHooks(mainWindow.context(), mainWindow.barraDeEstado()))
+    : m_declarationHooks(declarationHooks(mainWindow.context(), mainWindow.kovaStatusBar()))
 {
     AppContext& context = mainWindow.context();
     mainWindow.setDeclarationWindow(
@@ -80,7 +80,7 @@ DeclformWindows::DeclformWindows(MDIFrm& mainWindow)
 
     addDeclarationReports(
         m_reportKinds, [&context]() -> HostDatabase& { return context.db; }, context.host);
-    BarradeEstadoKOVA& statusBar = mainWindow.barraDeEstado();
+    BarradeEstadoKOVA& statusBar = mainWindow.kovaStatusBar();
     mainWindow.setPrintWindow([&context, &statusBar, this](QWidget& parent) -> std::unique_ptr<QDialog> {
         return std::make_unique<frmImprimir>(context, statusBar, m_reportKinds, &parent);
     });

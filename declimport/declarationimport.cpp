@@ -26,7 +26,7 @@
 #include <QFileInfo>
 
 namespace {
-const QString SenaleModalidad =
+const QString ModalityRequired =
     QStringLiteral("Señale la modalidad por la que ha sido notificado como agente de percepción.");
 // Cash-sale files exist from this period on.
 
@@ -49,16 +49,16 @@ QString modalidades(const QStringList& items)
 {
     QStringList listed;
     for (const QString& item : items)
-        listed.append(codigoModalidad(item) + QStringLiteral(" (") + numeroModalidad(item) +
+        listed.append(modalityCodeOfItem(item) + QStringLiteral(" (") + modalityNumberOfItem(item) +
                       QLatin1Char(' ') + item.left(40).trimmed() + QLatin1Char(')'));
     return QStringLiteral("Modalidades: ") + listed.join(QStringLiteral(", ")) + QLatin1Char('.');
 }
 
 /// The modality item a code (character 41 of its row) or a number (its argument) names.
-QString modalidadItem(const QStringList& items, const QString& given)
+QString modalityItem(const QStringList& items, const QString& given)
 {
     for (const QString& item : items)
-        if (codigoModalidad(item) == given || numeroModalidad(item) == given)
+        if (modalityCodeOfItem(item) == given || modalityNumberOfItem(item) == given)
             return item;
     return {};
 }
@@ -101,7 +101,7 @@ void DeclarationImport::prepare()
 {
     checkDeclarant();
     if (ValidaPeriodo(m_args.period.fieldText(), Clock::today()) != PeriodCheck::Valid)
-        throw DeclImportError(importexit::Usage, PeriodoNoValido);
+        throw DeclImportError(importexit::Usage, PeriodNotValid);
     checkModality();
     m_files.clear();
     for (const QString& path : m_args.files)
@@ -117,13 +117,13 @@ void DeclarationImport::checkDeclarant()
     // The declarants the window would offer this user.
     bool offered = false;
     for (const QString& item : CargaContribuyentes(m_db, m_session))
-        offered = offered || rucDeItem(item) == ruc;
+        offered = offered || rucOfItem(item) == ruc;
     if (!offered)
         throw DeclImportError(importexit::Usage, QStringLiteral("El usuario ") + m_session.usuarioSistema +
                                                      QStringLiteral(" no puede trabajar con el declarante ") +
                                                      ruc + QLatin1Char('.'));
     if (!m_args.validar && ruc.size() == 8)
-        throw DeclImportError(importexit::Usage, RucDeOcho);
+        throw DeclImportError(importexit::Usage, EightDigitRuc);
 }
 
 void DeclarationImport::checkModality()
@@ -133,40 +133,40 @@ void DeclarationImport::checkModality()
     QString item;
     if (m_exists) {
         QString numero;
-        for (const auto& [box, value] : leeCasillas(m_db, {m_key, false, {}}).boxes) {
+        for (const auto& [box, value] : readStoredBoxes(m_db, {m_key, false, {}}).boxes) {
             if (box == 500)
                 numero = value;
             else if (box == 871)
                 m_rectifica = value;
         }
-        item = modalidadItem(items, numero);
+        item = modalityItem(items, numero);
         if (item.isEmpty())
-            throw DeclImportError(importexit::Usage, SenaleModalidad);
+            throw DeclImportError(importexit::Usage, ModalityRequired);
         // The header of a saved declaration is fixed: options can only repeat it.
-        if (!m_args.modalidad.isEmpty() && modalidadItem(items, m_args.modalidad) != item)
+        if (!m_args.modalidad.isEmpty() && modalityItem(items, m_args.modalidad) != item)
             throw DeclImportError(importexit::Usage,
-                                  DeclaracionYaRegistrada + QStringLiteral("\nSu modalidad es ") +
-                                      codigoModalidad(item) + QStringLiteral(" (") + numero +
+                                  AlreadyRegistered + QStringLiteral("\nSu modalidad es ") +
+                                      modalityCodeOfItem(item) + QStringLiteral(" (") + numero +
                                       QStringLiteral("); --modalidad elige la de una declaración nueva."));
         if (m_args.rectifica && m_rectifica != QLatin1String("1"))
             throw DeclImportError(importexit::Usage,
-                                  DeclaracionYaRegistrada +
+                                  AlreadyRegistered +
                                       QStringLiteral("\nNo es rectificatoria; --rectifica se indica para una "
                                                      "declaración nueva."));
     } else {
         if (m_args.modalidad.isEmpty())
-            throw DeclImportError(importexit::Usage, SenaleModalidad +
+            throw DeclImportError(importexit::Usage, ModalityRequired +
                                                          QStringLiteral("\nUna declaración nueva se crea con "
                                                                         "--modalidad. ") +
                                                          modalidades(items));
-        item = modalidadItem(items, m_args.modalidad);
+        item = modalityItem(items, m_args.modalidad);
         if (item.isEmpty())
             throw DeclImportError(importexit::Usage,
-                                  SenaleModalidad + QLatin1Char('\n') + modalidades(items));
+                                  ModalityRequired + QLatin1Char('\n') + modalidades(items));
         m_rectifica = m_args.rectifica ? QStringLiteral("1") : QStringLiteral("0");
     }
-    m_modalidad = numeroModalidad(item);
-    m_tasa = BuscaTasa(m_db, codigoModalidad(item), m_key.period);
+    m_modalityNumber = modalityNumberOfItem(item);
+    m_tasa = BuscaTasa(m_db, modalityCodeOfItem(item), m_key.period);
 }
 
 DeclarationImport::InputFile DeclarationImport::checkFile(const QString& path,
@@ -226,7 +226,7 @@ ImportOutcome DeclarationImport::run()
     m_session.periodoDeclaracion = m_key.period;
     m_session.tasaPercepcion = m_tasa;
     usePrivateWorkingTables(m_db);
-    cargaTablasTrabajo(m_db, {m_key, false, {}});
+    loadWorkingTables(m_db, {m_key, false, {}});
 
     ImportOutcome outcome;
     try {
@@ -277,10 +277,10 @@ void DeclarationImport::save(ImportOutcome& outcome)
     // the typed boxes are kept, the computed ones follow the detail.
     QMap<int, QString> amounts;
     PaymentData payment{QStringLiteral("X"), {}, {}, {}};
-    const StoredBoxes stored = leeCasillas(m_db, {m_key, false, {}});
+    const StoredBoxes stored = readStoredBoxes(m_db, {m_key, false, {}});
     for (const auto& [box, value] : stored.boxes) {
         const BoxDisplay shown = MuestraCasilla(box, value);
-        if (shown.kind == BoxDisplay::Amount && CasillasEditables.contains(box))
+        if (shown.kind == BoxDisplay::Amount && EditableBoxes.contains(box))
             amounts.insert(box, shown.text);
         else if (shown.kind == BoxDisplay::FormaPago)
             payment.formapago = shown.text;
@@ -289,7 +289,7 @@ void DeclarationImport::save(ImportOutcome& outcome)
         payment.banco = stored.banco;
         payment.numeroCheque = stored.numeroCheque;
     }
-    const DetailTotals totals = totalesDetalle(m_db);
+    const DetailTotals totals = detailTotals(m_db);
     amounts.insert(401, Format(totals.percepcion, QStringLiteral("###,###,###,###,###")));
     amounts.insert(403, Calcular403(amounts.value(401), amounts.value(402)));
     amounts.insert(405, Calcular405(amounts.value(403), amounts.value(404)));
@@ -300,24 +300,24 @@ void DeclarationImport::save(ImportOutcome& outcome)
     form.amounts = amounts;
     form.payment = payment;
     form.rectifica = m_rectifica;
-    form.modalidad = m_modalidad;
+    form.modalidad = m_modalityNumber;
     form.numeroSujetos = m_db.scalar(QStringLiteral("SELECT count(*) FROM TMPF947PCAB")).toString();
     form.totalBase = totals.base;
     form.totalPercepcion = totals.percepcion;
     form.tasaPercepcion = m_tasa;
     // A saved declaration that is sent or deleted while the files are read is not brought back.
-    form.yaGrabada = m_exists;
-    const SaveResult saved = GrabaDeclaracion(m_db, form, Clock::today());
-    if (saved.yaNoGrabada)
-        throw DeclImportError(importexit::Database, DeclaracionYaNoGrabada);
+    form.alreadySaved = m_exists;
+    const SaveResult saved = saveDeclarationForm(m_db, form, Clock::today());
+    if (saved.noLongerSaveable)
+        throw DeclImportError(importexit::Database, NoLongerSaveable);
     if (!saved.rechazo.isEmpty())
         throw DeclImportError(importexit::Database, saved.rechazo);
 
     outcome.saved = true;
-    outcome.box401 = valorAlmacenado(401, amounts.value(401));
-    outcome.box405 = valorAlmacenado(405, amounts.value(405));
+    outcome.box401 = storedValue(401, amounts.value(401));
+    outcome.box405 = storedValue(405, amounts.value(405));
     outcome.pagoIncompleto = saved.pagoIncompleto;
-    outcome.closing =
-        DescripcionError(m_db, saved.pagoIncompleto ? DeclaracionGrabadaPagoIncompleto : DeclaracionGrabada);
-    outcome.warning = avisoImporte(amounts.value(405), amounts.value(410));
+    outcome.closing = DescripcionError(m_db, saved.pagoIncompleto ? SavedPaymentIncompleteMessageNumber
+                                                                  : SavedMessageNumber);
+    outcome.warning = amountWarning(amounts.value(405), amounts.value(410));
 }

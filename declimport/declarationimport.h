@@ -103,7 +103,7 @@ private:
     ImportArgs m_args;
     DeclarationKey m_key;
     bool m_exists = false;
-    QString m_modalidad; ///< the modality number (box 500)
+    QString m_modalityNumber; ///< the modality number (box 500)
     QString m_rectifica;
     Rate m_tasa;
     QList<InputFile> m_files;

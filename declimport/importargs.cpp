@@ -62,7 +62,7 @@ ImportArgs ImportArgs::parse(const QStringList& arguments)
     // The period as the period field takes it: month and year, digits only.
     const QString periodo = positional[1].trimmed();
     if (periodo.size() != 6 || !allDigits(periodo))
-        throw CommandLineError(PeriodoNoValido + QStringLiteral(" Se espera MMAAAA: ") + positional[1]);
+        throw CommandLineError(PeriodNotValid + QStringLiteral(" Se espera MMAAAA: ") + positional[1]);
     args.period = Period::fromChooser(periodo);
     // Paths are the caller's: the configuration makes the integrator folder the current one.
     for (const QString& file : positional.mid(2))

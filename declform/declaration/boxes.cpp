@@ -35,7 +35,7 @@ bool onlyStored(int box)
 }
 } // namespace
 
-QString descripcionCasilla(int box)
+QString boxDescription(int box)
 {
     switch (box) {
     case 401:
@@ -55,7 +55,7 @@ QString descripcionCasilla(int box)
     }
 }
 
-double valorCasilla(const QString& text)
+double boxAmount(const QString& text)
 {
     return Val(Format(text, QStringLiteral("#########0")));
 }
@@ -64,44 +64,43 @@ QString Calcular403(const QString& box401, const QString& box402)
 {
     if (isBlank(box401) && isBlank(box402))
         return {};
-    return nonNegative(valorCasilla(box401) - std::abs(valorCasilla(box402)));
+    return nonNegative(boxAmount(box401) - std::abs(boxAmount(box402)));
 }
 
 QString Calcular405(const QString& box403, const QString& box404)
 {
     if (isBlank(box403) && isBlank(box404))
         return {};
-    return nonNegative(valorCasilla(box403) + valorCasilla(box404));
+    return nonNegative(boxAmount(box403) + boxAmount(box404));
 }
 
 QString CalcularTotal(const QString& box410)
 {
     if (isBlank(box410))
         return {};
-    return nonNegative(valorCasilla(box410));
+    return nonNegative(boxAmount(box410));
 }
 
-QString textoAlEntrar(int box, const QString& text)
+QString textOnEntry(int box, const QString& text)
 {
     if (box == 402)
-        return isBlank(text) ? text : Format(std::abs(valorCasilla(text)), QStringLiteral("0"));
+        return isBlank(text) ? text : Format(std::abs(boxAmount(text)), QStringLiteral("0"));
     return Format(text, QStringLiteral("###########0"));
 }
 
-QString textoAlSalir(int box, const QString& text)
+QString textOnLeaving(int box, const QString& text)
 {
     if (box == 402)
-        return isBlank(text) ? text
-                             : Format(std::abs(valorCasilla(text)), QStringLiteral("(###,###,###,##0)"));
+        return isBlank(text) ? text : Format(std::abs(boxAmount(text)), QStringLiteral("(###,###,###,##0)"));
     return Format(text, QStringLiteral("###,###,###,##0"));
 }
 
-int largoAlEntrar()
+int lengthOnEntry()
 {
     return 12;
 }
 
-int largoAlSalir(int box)
+int lengthOnLeaving(int box)
 {
     return box == 402 ? 18 : 15;
 }
@@ -111,7 +110,7 @@ BoxDisplay MuestraCasilla(int box, const QString& value)
     const QString text = value.trimmed();
     switch (box) {
     case 402:
-        return {BoxDisplay::Amount, Format(std::abs(valorCasilla(text)), QStringLiteral("(#,###,###,##0)"))};
+        return {BoxDisplay::Amount, Format(std::abs(boxAmount(text)), QStringLiteral("(#,###,###,##0)"))};
     case 500:
         return {BoxDisplay::Modalidad, text};
     case 871:
@@ -129,15 +128,15 @@ BoxDisplay MuestraCasilla(int box, const QString& value)
     return {BoxDisplay::Amount, Format(text, Grouped)};
 }
 
-QString valorAlmacenado(int box, const QString& value)
+QString storedValue(int box, const QString& value)
 {
     return storedAsTyped(box) ? value : Format(value, QStringLiteral("###########0"));
 }
 
-std::optional<QString> avisoImporte(const QString& box405, const QString& box410)
+std::optional<QString> amountWarning(const QString& box405, const QString& box410)
 {
-    const double importe = valorCasilla(box410);
-    const double deuda = valorCasilla(box405);
+    const double importe = boxAmount(box410);
+    const double deuda = boxAmount(box405);
     if (importe > deuda && !isBlank(box405) && !(importe == 0 && deuda < 0))
         return QStringLiteral("El importe a pagar es mayor que el saldo definitivo a pagar.") +
                QStringLiteral(" Se le generará un pago en exceso de Percepciones");

@@ -10,14 +10,14 @@
 /// The six amount boxes in the order the form lists and stores them (Casillas).
 inline const QList<int> Casillas = {401, 402, 403, 404, 405, 410};
 /// Boxes the user types; the others are computed.
-inline const QList<int> CasillasEditables = {402, 404, 410};
+inline const QList<int> EditableBoxes = {402, 404, 410};
 
 /// The caption of an amount box on the form.
-QString descripcionCasilla(int box);
+QString boxDescription(int box);
 
 /// The number a box text stands for: "1,234" is 1234, "(1,234)" is -1234, empty or any
 /// other text is 0.
-double valorCasilla(const QString& text);
+double boxAmount(const QString& text);
 
 /// Calcular403, perception to pay: 401 less the absolute value of 402, never below "0";
 /// empty when 401 and 402 are both empty.
@@ -29,15 +29,15 @@ QString CalcularTotal(const QString& box410);
 
 /// The text an editable box shows while it has the focus: plain digits (402 without its
 /// parentheses and sign).
-QString textoAlEntrar(int box, const QString& text);
+QString textOnEntry(int box, const QString& text);
 /// The text it shows once the focus leaves: grouped ("1,234"), 402 in parentheses.
-QString textoAlSalir(int box, const QString& text);
+QString textOnLeaving(int box, const QString& text);
 /// Whether an editable box may hold the text: digits as typed, or the box's own display form
 /// ("1,234", "(1,234)"); a sign, a point or a letter never gets in.
 bool boxTextAccepted(const QString& text);
 /// The longest text a box accepts with and without the focus.
-int largoAlEntrar();
-int largoAlSalir(int box);
+int lengthOnEntry();
+int lengthOnLeaving(int box);
 
 /// What MuestraCasilla does with one stored box value.
 struct BoxDisplay {
@@ -55,8 +55,8 @@ BoxDisplay MuestraCasilla(int box, const QString& value);
 
 /// The DET.i_valor of a box value (GrabaCasilla): the texts of the identification and
 /// version boxes unchanged, every other value as a whole number without separators.
-QString valorAlmacenado(int box, const QString& value);
+QString storedValue(int box, const QString& value);
 
 /// The notice of an amount to pay that differs from the total debt (box 410 against 405), or
 /// nothing when they agree or one of them is missing.
-std::optional<QString> avisoImporte(const QString& box405, const QString& box410);
+std::optional<QString> amountWarning(const QString& box405, const QString& box410);

@@ -19,12 +19,12 @@ QStringList CargaContribuyentes(HostDatabase& db, const Session& session)
     return items;
 }
 
-QString rucDeItem(const QString& item)
+QString rucOfItem(const QString& item)
 {
     return item.left(11).trimmed();
 }
 
-QString razonDeItem(const QString& item)
+QString nameOfItem(const QString& item)
 {
     return item.mid(15, 50).trimmed();
 }
@@ -38,12 +38,12 @@ QStringList CargaModalidad(HostDatabase& db)
     return items;
 }
 
-QString codigoModalidad(const QString& item)
+QString modalityCodeOfItem(const QString& item)
 {
     return item.mid(90, 1);
 }
 
-QString numeroModalidad(const QString& item)
+QString modalityNumberOfItem(const QString& item)
 {
     return item.right(2);
 }

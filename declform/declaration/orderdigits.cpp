@@ -35,7 +35,7 @@ bool VerificaOrden(const QString& control, const QString& orden, const QString& 
     return DigitosOrden(control, orden) == digits;
 }
 
-OrderNumberCheck revisaNumeroOrden(const QString& control, const QString& orden, const QString& digits)
+OrderNumberCheck checkOrderNumber(const QString& control, const QString& orden, const QString& digits)
 {
     if (orden.size() < 8)
         return OrderNumberCheck::TooShort;

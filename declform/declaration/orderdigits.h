@@ -19,4 +19,4 @@ enum class OrderNumberCheck {
     WrongDigits, ///< the check digits do not match
 };
 /// The checks an order number passes before it is registered.
-OrderNumberCheck revisaNumeroOrden(const QString& control, const QString& orden, const QString& digits);
+OrderNumberCheck checkOrderNumber(const QString& control, const QString& orden, const QString& digits);

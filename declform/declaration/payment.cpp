@@ -43,7 +43,7 @@ QStringList inconsistencias(const QMap<int, QString>& boxes, const PaymentData& 
     return lines;
 }
 
-bool escribeMensajes(const QString& path, const QStringList& lines, QString* error)
+bool writeMessagesFile(const QString& path, const QStringList& lines, QString* error)
 {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {

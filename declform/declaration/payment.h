@@ -19,4 +19,4 @@ QStringList inconsistencias(const QMap<int, QString>& boxes, const PaymentData& 
 
 /// Writes the inconsistency list in Windows-1252, one line each; false with the reason when
 /// the file cannot be written.
-bool escribeMensajes(const QString& path, const QStringList& lines, QString* error);
+bool writeMessagesFile(const QString& path, const QStringList& lines, QString* error);

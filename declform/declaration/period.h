@@ -5,11 +5,11 @@
 #include <QDate>
 #include <QString>
 
-inline const QString PeriodoNoValido = QStringLiteral("El período no es válido.");
-inline const QString DeclaracionYaRegistrada = QStringLiteral("La declaración ya ha sido registrada.");
+inline const QString PeriodNotValid = QStringLiteral("El período no es válido.");
+inline const QString AlreadyRegistered = QStringLiteral("La declaración ya ha sido registrada.");
 /// The period field's mask: month, "/", year; "_" marks a position not typed yet.
-inline const QString PeriodoMask = QStringLiteral("99/9999;_");
-inline const QString PeriodoVacio = QStringLiteral("__/____");
+inline const QString PeriodMask = QStringLiteral("99/9999;_");
+inline const QString EmptyPeriodField = QStringLiteral("__/____");
 
 enum class PeriodCheck {
     Incomplete, ///< the field still shows a prompt character: not an error yet

@@ -18,7 +18,7 @@ QStringList inicioVigencia(HostDatabase& db, const QString& modalityCode)
     return starts;
 }
 
-int vigenciaDelPeriodo(const QStringList& starts, const Period& period)
+int validityOfPeriod(const QStringList& starts, const Period& period)
 {
     // Each start is a date YYYYMMDD: its month is the period it opens.
     const auto month = [&starts](int j) { return Period::fromStored(starts[j].left(6)); };
@@ -32,7 +32,7 @@ Rate BuscaTasa(HostDatabase& db, const QString& modalityCode, const Period& peri
 {
     const QStringList starts = inicioVigencia(db, modalityCode);
     QString key = RatePrefix + modalityCode;
-    if (const int start = vigenciaDelPeriodo(starts, period); start >= 0)
+    if (const int start = validityOfPeriod(starts, period); start >= 0)
         key += starts[start].trimmed();
     // Without an interval the key stays shorter than 13 characters and finds no row.
     const QList<ParamRow> rows = paramRowsStarting(db, RateTable, 13, key);

@@ -15,7 +15,7 @@ QStringList inicioVigencia(HostDatabase& db, const QString& modalityCode);
 
 /// Index of the start that opens the interval holding `period`, or -1 when the period lies
 /// before the first start.
-int vigenciaDelPeriodo(const QStringList& starts, const Period& period);
+int validityOfPeriod(const QStringList& starts, const Period& period);
 
 /// BuscaTasa: the perception rate of the modality for the period, "0" when no rate row applies.
 /// From the start of cash sales the rate is read with six decimals (characters 21 to 29 of Funcion), before

@@ -23,8 +23,8 @@ void assign(QVariantMap& row, const QVariantMap& values)
 }
 } // namespace
 
-bool escribeFila(HostDatabase& db, const QString& table, const QVariantMap& key, const QVariantMap& values,
-                 bool insert)
+bool writeRow(HostDatabase& db, const QString& table, const QVariantMap& key, const QVariantMap& values,
+              bool insert)
 {
     QStringList conditions;
     QVariantList keyValues;

@@ -15,5 +15,5 @@ inline QString texto(const QString& text)
 /// `key` is added when it is missing (with `key` and `values`), otherwise the columns in
 /// `values` are changed and the rest kept. Either way "cnumero" is computed over the whole row
 /// as it is stored. Answers false when `insert` is false and there is no row to change.
-bool escribeFila(HostDatabase& db, const QString& table, const QVariantMap& key, const QVariantMap& values,
-                 bool insert = true);
+bool writeRow(HostDatabase& db, const QString& table, const QVariantMap& key, const QVariantMap& values,
+              bool insert = true);

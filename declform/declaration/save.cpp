@@ -33,7 +33,7 @@ QVariantMap merged(QVariantMap row, const QVariantMap& more)
 }
 
 /// The header row: processing date, payment columns, state, rectification.
-void grabaCabecera(HostDatabase& db, const DeclarationForm& form, bool incompleto, const QDate& today)
+void writeHeader(HostDatabase& db, const DeclarationForm& form, bool incompleto, const QDate& today)
 {
     QVariantMap values{{QStringLiteral("fec_pro"), today},
                        {QStringLiteral("estado"), incompleto ? 9 : 0},
@@ -51,7 +51,7 @@ void grabaCabecera(HostDatabase& db, const DeclarationForm& form, bool incomplet
                        {QStringLiteral("cheque"), texto(amount)},
                        {QStringLiteral("efectivo"), texto({})}});
     }
-    escribeFila(db, QStringLiteral("CAB"), declarantKey(form.key), values);
+    writeRow(db, QStringLiteral("CAB"), declarantKey(form.key), values);
 }
 
 /// GrabaCasilla: one DET row for a box with a value; an empty value stores nothing.
@@ -59,10 +59,10 @@ void GrabaCasilla(HostDatabase& db, const DeclarationKey& key, int box, const QS
 {
     if (value.trimmed().isEmpty())
         return;
-    escribeFila(db, QStringLiteral("DET"),
-                merged(declarantKey(key), {{QStringLiteral("casilla"), Format(box, QStringLiteral("000"))}}),
-                {{QStringLiteral("i_valor"), valorAlmacenado(box, value)},
-                 {QStringLiteral("idcasilla"), box == 410 ? QStringLiteral("05") : QStringLiteral("01")}});
+    writeRow(db, QStringLiteral("DET"),
+             merged(declarantKey(key), {{QStringLiteral("casilla"), Format(box, QStringLiteral("000"))}}),
+             {{QStringLiteral("i_valor"), storedValue(box, value)},
+              {QStringLiteral("idcasilla"), box == 410 ? QStringLiteral("05") : QStringLiteral("01")}});
 }
 
 /// GrabaVersion: the version box the form's PARAM 856 row names, with the version date.
@@ -77,7 +77,7 @@ void GrabaVersion(HostDatabase& db, const DeclarationKey& key)
         GrabaCasilla(db, key, int(Val(box)), text.mid(4, 10));
 }
 
-void grabaCasillas(HostDatabase& db, const DeclarationForm& form)
+void writeBoxes(HostDatabase& db, const DeclarationForm& form)
 {
     const DeclarationKey& key = form.key;
     db.execute(QStringLiteral("DELETE FROM DET") + whereKey(KeyForm::AnyType), keyValues(key));
@@ -89,7 +89,7 @@ void grabaCasillas(HostDatabase& db, const DeclarationForm& form)
     GrabaCasilla(db, key, 15, p.banco == QLatin1String("XX") ? QString() : p.banco);
     GrabaCasilla(db, key, 7, key.period.stored());
     GrabaCasilla(db, key, 721, QStringLiteral("1.2"));
-    GrabaCasilla(db, key, 722, sumaParametros(db, key.form));
+    GrabaCasilla(db, key, 722, parameterSum(db, key.form));
     GrabaCasilla(db, key, 502, Format(form.totalBase, WholeNumber));
     GrabaCasilla(db, key, 503, Format(form.totalPercepcion, WholeNumber));
     GrabaCasilla(db, key, 501, form.numeroSujetos.trimmed());
@@ -162,7 +162,7 @@ QHash<QString, Source> copied(const QStringList& names)
     return sources;
 }
 
-void grabaDetalle(HostDatabase& db, const DeclarationForm& form)
+void writeDetail(HostDatabase& db, const DeclarationForm& form)
 {
     const DeclarationKey& key = form.key;
     // A company keeps its business name only, a person the three parts of the name.
@@ -212,7 +212,7 @@ void grabaDetalle(HostDatabase& db, const DeclarationForm& form)
 }
 
 /// Boxes 510 to 517: count and sums of the receipts, the cash sales and the vouchers stored.
-void grabaConteos(HostDatabase& db, const DeclarationKey& key)
+void writeCounts(HostDatabase& db, const DeclarationKey& key)
 {
     int box = 510;
     for (const char* table : {"F947PDET", "F947PDETVC", "F947PDETCP"}) {
@@ -226,7 +226,7 @@ void grabaConteos(HostDatabase& db, const DeclarationKey& key)
 
 } // namespace
 
-QString sumaParametros(HostDatabase& db, const QString& formulario)
+QString parameterSum(HostDatabase& db, const QString& formulario)
 {
     const QList<ParamRow> lists = paramRowsStarting(db, QStringLiteral("981"), 4, formulario);
     const QString list = lists.isEmpty() ? QString() : lists.first().funcion.trimmed();
@@ -243,8 +243,8 @@ QString sumaParametros(HostDatabase& db, const QString& formulario)
     return total.toString();
 }
 
-SaveResult GrabaDeclaracion(HostDatabase& db, const DeclarationForm& form, const QDate& today,
-                            const std::function<bool()>& progress)
+SaveResult saveDeclarationForm(HostDatabase& db, const DeclarationForm& form, const QDate& today,
+                               const std::function<bool()>& progress)
 {
     SaveResult result;
     result.pagoIncompleto = !inconsistencias(form.amounts, form.payment).isEmpty();
@@ -255,25 +255,25 @@ SaveResult GrabaDeclaracion(HostDatabase& db, const DeclarationForm& form, const
     if (progress)
         watch.emplace(db, progress);
     try {
-        if (form.yaGrabada && !isSavedDeclaration(db, form.key)) {
-            result.yaNoGrabada = true;
+        if (form.alreadySaved && !isSavedDeclaration(db, form.key)) {
+            result.noLongerSaveable = true;
             return result;
         }
-        std::optional<QString> refused = casillasNoGrabables(form.amounts);
+        std::optional<QString> refused = unstorableBoxes(form.amounts);
         if (!refused)
-            refused = detalleNoGrabable(db);
+            refused = unstorableDetail(db);
         if (refused) {
             result.rechazo = *refused;
             return result;
         }
-        grabaCabecera(db, form, result.pagoIncompleto, today);
-        grabaCasillas(db, form);
-        grabaDetalle(db, form);
-        grabaConteos(db, form.key);
+        writeHeader(db, form, result.pagoIncompleto, today);
+        writeBoxes(db, form);
+        writeDetail(db, form);
+        writeCounts(db, form.key);
     } catch (const DbError& e) {
         if (e.number() != DbError::Cancelled)
             throw;
-        result.cancelada = true;
+        result.cancelled = true;
         return result;
     }
     watch.reset();
@@ -281,13 +281,12 @@ SaveResult GrabaDeclaracion(HostDatabase& db, const DeclarationForm& form, const
     return result;
 }
 
-bool registraNumeroOrden(HostDatabase& db, const StoredDeclaration& declaration, const QString& orden)
+bool registerOrderNumber(HostDatabase& db, const StoredDeclaration& declaration, const QString& orden)
 {
     Transaction transaction(db, Transaction::Immediate);
     QVariantMap key = declarantKey(declaration.key);
     key.insert(QStringLiteral("correl"), declaration.correl);
-    const bool found =
-        escribeFila(db, QStringLiteral("HCAB"), key, {{QStringLiteral("norden"), orden}}, false);
+    const bool found = writeRow(db, QStringLiteral("HCAB"), key, {{QStringLiteral("norden"), orden}}, false);
     transaction.commit();
     return found;
 }

@@ -29,15 +29,15 @@ QString document(const QString& series, const QString& number)
 
 } // namespace
 
-std::optional<QString> casillasNoGrabables(const QMap<int, QString>& boxes)
+std::optional<QString> unstorableBoxes(const QMap<int, QString>& boxes)
 {
-    for (const int box : CasillasEditables)
+    for (const int box : EditableBoxes)
         if (!boxTextAccepted(boxes.value(box).trimmed()))
             return QStringLiteral("El importe de la casilla %1 no es válido.").arg(box);
     return std::nullopt;
 }
 
-std::optional<QString> detalleNoGrabable(HostDatabase& db)
+std::optional<QString> unstorableDetail(HostDatabase& db)
 {
     // The first row that breaks a rule, in the order the rows were written.
     QSqlQuery receipts = db.run(

@@ -10,9 +10,9 @@ class HostDatabase;
 // nothing that would fail the consistency check before sending is ever written.
 
 /// Why the amount boxes (texts by box number, as shown) cannot be stored, or nothing.
-std::optional<QString> casillasNoGrabables(const QMap<int, QString>& boxes);
+std::optional<QString> unstorableBoxes(const QMap<int, QString>& boxes);
 
 /// Why the detail in the working tables cannot be stored, or nothing: an amount that is not a
 /// number, a date that is not a date, a series or number that breaks its rule, a voucher
 /// without its receipt, a receipt with vouchers that has none left.
-std::optional<QString> detalleNoGrabable(HostDatabase& db);
+std::optional<QString> unstorableDetail(HostDatabase& db);

@@ -18,7 +18,7 @@ QString table(const StoredDeclaration& d, const char* name)
 }
 } // namespace
 
-StoredBoxes leeCasillas(HostDatabase& db, const StoredDeclaration& declaration)
+StoredBoxes readStoredBoxes(HostDatabase& db, const StoredDeclaration& declaration)
 {
     StoredBoxes result;
     QVariantList values;
@@ -40,7 +40,7 @@ StoredBoxes leeCasillas(HostDatabase& db, const StoredDeclaration& declaration)
     return result;
 }
 
-std::optional<QString> numeroOrdenRegistrado(HostDatabase& db, const StoredDeclaration& declaration)
+std::optional<QString> registeredOrderNumber(HostDatabase& db, const StoredDeclaration& declaration)
 {
     QVariantList values;
     const QString where = condition(declaration, values);

@@ -17,8 +17,8 @@ struct StoredBoxes {
     QString numeroCheque;             ///< nrocheque, trimmed
 };
 /// The boxes (DET, or HDET of the sending) and the payment data of the header row.
-StoredBoxes leeCasillas(HostDatabase& db, const StoredDeclaration& declaration);
+StoredBoxes readStoredBoxes(HostDatabase& db, const StoredDeclaration& declaration);
 
 /// The order number of a sent declaration's sending in HCAB ("0" when it has none yet), or
 /// nothing when the sending is not there.
-std::optional<QString> numeroOrdenRegistrado(HostDatabase& db, const StoredDeclaration& declaration);
+std::optional<QString> registeredOrderNumber(HostDatabase& db, const StoredDeclaration& declaration);

@@ -83,7 +83,7 @@ QString wholeUnits(const QString& amount)
 
 } // namespace
 
-void cargaTablasTrabajo(HostDatabase& db, const StoredDeclaration& declaration)
+void loadWorkingTables(HostDatabase& db, const StoredDeclaration& declaration)
 {
     ensureWorkingTables(db);
     try {
@@ -98,7 +98,7 @@ void cargaTablasTrabajo(HostDatabase& db, const StoredDeclaration& declaration)
     }
 }
 
-QList<SubjectListRow> listaSujetos(HostDatabase& db)
+QList<SubjectListRow> subjectList(HostDatabase& db)
 {
     QSqlQuery rows =
         db.run(QStringLiteral("SELECT num_doc_per, des_razon, mto_base_p, mto_imp_p, des_apellido_p, "
@@ -111,7 +111,7 @@ QList<SubjectListRow> listaSujetos(HostDatabase& db)
     return result;
 }
 
-DetailTotals totalesDetalle(HostDatabase& db)
+DetailTotals detailTotals(HostDatabase& db)
 {
     QSqlQuery rows = db.run(QStringLiteral("SELECT mto_base_p, mto_imp_p FROM TMPF947PCAB"));
     Money base;
@@ -128,7 +128,7 @@ DetailTotals totalesDetalle(HostDatabase& db)
     return {wholeUnits(base.toString()), wholeUnits(percepcion.toString())};
 }
 
-DetailTotals totalesAlAbrir(HostDatabase& db)
+DetailTotals totalsOnOpening(HostDatabase& db)
 {
     QSqlQuery rows = db.run(QStringLiteral("SELECT mto_base_p, mto_imp_p FROM TMPF947PCAB"));
     double base = 0;
@@ -153,7 +153,7 @@ int CuentaDocs(HostDatabase& db, const QString& numDocPer)
         .toInt();
 }
 
-qint64 filasDetalle(HostDatabase& db)
+qint64 detailRowCount(HostDatabase& db)
 {
     return db
         .scalar(QStringLiteral(
@@ -161,7 +161,7 @@ qint64 filasDetalle(HostDatabase& db)
         .toLongLong();
 }
 
-void eliminaSujeto(HostDatabase& db, const QString& numDocPer)
+void deleteSubjectWithDetail(HostDatabase& db, const QString& numDocPer)
 {
     Transaction transaction(db);
     db.execute(QStringLiteral("DELETE FROM TMPF947PCAB WHERE tip_doc_per = 6 AND num_doc_per = ?"),

@@ -16,7 +16,7 @@ class HostDatabase;
 /// declaration without RUC or period (a new one) leaves them empty; a working table the
 /// database lacks is created first. All or nothing: when the
 /// copy fails the tables are left empty and the error is thrown.
-void cargaTablasTrabajo(HostDatabase& db, const StoredDeclaration& declaration);
+void loadWorkingTables(HostDatabase& db, const StoredDeclaration& declaration);
 
 /// One subject as the declaration window lists it.
 struct SubjectListRow {
@@ -29,7 +29,7 @@ struct SubjectListRow {
     QString desNombres;
 };
 /// The subjects of the working tables.
-QList<SubjectListRow> listaSujetos(HostDatabase& db);
+QList<SubjectListRow> subjectList(HostDatabase& db);
 
 /// Totals of the subjects as the form shows them (whole units, grouped, empty for zero).
 struct DetailTotals {
@@ -38,19 +38,19 @@ struct DetailTotals {
 };
 /// The totals as the subject list computes them: each amount rounded to two decimals, then
 /// summed exactly.
-DetailTotals totalesDetalle(HostDatabase& db);
+DetailTotals detailTotals(HostDatabase& db);
 /// The totals as a freshly opened declaration shows them: the leading number of each amount,
 /// summed; "0" when there are subjects whose amounts sum to nothing.
-DetailTotals totalesAlAbrir(HostDatabase& db);
+DetailTotals totalsOnOpening(HostDatabase& db);
 
 /// CuentaDocs: the number of receipts (of both kinds) of a subject in the working tables.
 int CuentaDocs(HostDatabase& db, const QString& numDocPer);
 
 /// The receipts and payment vouchers in the working tables, together: what saving copies.
-qint64 filasDetalle(HostDatabase& db);
+qint64 detailRowCount(HostDatabase& db);
 
 /// Deletes a subject with its receipts and their payment vouchers from the working tables.
-void eliminaSujeto(HostDatabase& db, const QString& numDocPer);
+void deleteSubjectWithDetail(HostDatabase& db, const QString& numDocPer);
 
 /// Get_Data: the count of one module table's rows of a declaration and the sums of their
 /// amounts (mto_base_p and mto_imp_p; mto_detcp and nothing for F947PDETCP).

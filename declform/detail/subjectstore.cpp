@@ -24,7 +24,7 @@ QVariantMap subjectValues(const SubjectEntry& subject)
 {
     const bool company = isCompany(subject.ruc);
     return {{QStringLiteral("des_razon"),
-             company ? subject.nombres : personRazon(subject.apePat, subject.apeMat, subject.nombres)},
+             company ? subject.nombres : personName(subject.apePat, subject.apeMat, subject.nombres)},
             {QStringLiteral("des_apellido_p"), company ? EmptyText : keyText(subject.apePat)},
             {QStringLiteral("des_apellido_m"), company ? EmptyText : keyText(subject.apeMat)},
             {QStringLiteral("des_nombres"), company ? EmptyText : keyText(subject.nombres)},
@@ -56,7 +56,7 @@ bool isCompany(const QString& ruc)
     return ruc.startsWith(QLatin1String("20"));
 }
 
-QString personRazon(const QString& apePat, const QString& apeMat, const QString& nombres)
+QString personName(const QString& apePat, const QString& apeMat, const QString& nombres)
 {
     const QString joined = apePat + u' ' + apeMat + u' ' + nombres;
     return joined.left(40);

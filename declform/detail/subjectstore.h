@@ -15,7 +15,7 @@ class HostDatabase;
 /// A subject whose RUC starts with "20" is a company; any other is a person.
 bool isCompany(const QString& ruc);
 /// A person's name as des_razon holds it: surnames and given names joined with blanks, cut to 40.
-QString personRazon(const QString& apePat, const QString& apeMat, const QString& nombres);
+QString personName(const QString& apePat, const QString& apeMat, const QString& nombres);
 
 /// What the subject window stores for a subject.
 struct SubjectEntry {

@@ -6,7 +6,7 @@
 #include <QFileInfo>
 
 namespace {
-const QString MensajeTitle = QStringLiteral("Mensaje");
+const QString MessageTitle = QStringLiteral("Mensaje");
 const QString ErrorTitle = QStringLiteral("Error");
 const QString TryAgain = QStringLiteral("Intente nuevamente por favor.");
 
@@ -85,7 +85,7 @@ std::optional<Message> Errores_Transferencia(const ImportResult& result)
     case ImportStatus::NoFolder:
         return Message{QStringLiteral("Seleccionar directorio donde se encuentran") + QLatin1Char('\n') +
                            QStringLiteral("los archivos a transferir"),
-                       MensajeTitle, MsgIcon::Information, MsgButtons::Ok, MsgAnswer::Ok};
+                       MessageTitle, MsgIcon::Information, MsgButtons::Ok, MsgAnswer::Ok};
     case ImportStatus::FileNotFound:
         return fileNotFound(result);
     case ImportStatus::NotText:
@@ -129,7 +129,7 @@ Message transferredMessage(const ImportResult& result)
 {
     return {QStringLiteral("Archivo : ") + result.paths.input + QStringLiteral(" transferido") +
                 QLatin1Char('\n') + countsText(result),
-            MensajeTitle, MsgIcon::Information, MsgButtons::Ok, MsgAnswer::Ok};
+            MessageTitle, MsgIcon::Information, MsgButtons::Ok, MsgAnswer::Ok};
 }
 
 Message refusedQuestion(const ImportResult& result)
@@ -143,7 +143,7 @@ Message refusedQuestion(const ImportResult& result)
 
 Message reportWrittenMessage(const QString& reportPath)
 {
-    return {QStringLiteral("El reporte de errores se encuentra en ") + reportPath, MensajeTitle,
+    return {QStringLiteral("El reporte de errores se encuentra en ") + reportPath, MessageTitle,
             MsgIcon::Information, MsgButtons::Ok, MsgAnswer::Ok};
 }
 
@@ -159,7 +159,7 @@ Message savedRefusedMessage(const SaveRefusedResult& saved)
     case SaveRefusedStatus::Saved:
         return {QStringLiteral("Registros rechazados grabados en ") + path + QLatin1Char('\n') +
                     QStringLiteral("Corríjalos e impórtelos desde esa carpeta."),
-                MensajeTitle, MsgIcon::Information, MsgButtons::Ok, MsgAnswer::Ok};
+                MessageTitle, MsgIcon::Information, MsgButtons::Ok, MsgAnswer::Ok};
     case SaveRefusedStatus::SameAsInput:
         return error(QStringLiteral("No se puede grabar sobre el archivo importado ") + path +
                      QLatin1Char('\n') + QStringLiteral("Elija otra carpeta."));

@@ -10,8 +10,8 @@
 // The texts an import shows its user, beside the rules that choose them.
 namespace importtext {
 inline const QString Caption = QStringLiteral("Importar");
-inline const QString Transferidos = QStringLiteral("Transferidos");
-inline const QString Rechazados = QStringLiteral("Rechazados");
+inline const QString TransferredCaption = QStringLiteral("Transferidos");
+inline const QString RefusedCaption = QStringLiteral("Rechazados");
 /// Counter captions before any run and after a file refused for its shape.
 inline const QString NoneTransferred = QStringLiteral("0          Registros Transferidos");
 inline const QString NoneRefused = QStringLiteral("0          Registros Rechazados");

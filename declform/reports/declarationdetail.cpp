@@ -17,15 +17,15 @@ QString text(const QSqlQuery& query, const char* column)
 
 } // namespace
 
-QList<ReportSubject> sujetosDeclaracion(HostDatabase& db, const StoredDeclaration& declaration)
+QList<ReportSubject> declarationSubjects(HostDatabase& db, const StoredDeclaration& declaration)
 {
     QList<ReportSubject> subjects;
     QSqlQuery q = selectStoredRows(db, declaration, QStringLiteral("F947PCAB"), QStringLiteral("*"), {}, {},
                                    QStringLiteral("num_doc_per"));
     while (q.next())
         subjects.append({q.value(QStringLiteral("tip_doc_per")).toInt(), text(q, "num_doc_per"),
-                         nombreSujeto(text(q, "des_razon"), text(q, "des_apellido_p"),
-                                      text(q, "des_apellido_m"), text(q, "des_nombres")),
+                         subjectName(text(q, "des_razon"), text(q, "des_apellido_p"),
+                                     text(q, "des_apellido_m"), text(q, "des_nombres")),
                          text(q, "mto_base_p"), text(q, "mto_imp_p")});
     return subjects;
 }
@@ -195,8 +195,8 @@ std::optional<ReportSubject> AnnexDetail::nextSubject()
         return std::nullopt;
     rows.subject = q.value(0).toLongLong();
     return ReportSubject{q.value(2).toInt(), q.value(1).toString(),
-                         nombreSujeto(q.value(3).toString(), q.value(4).toString(), q.value(5).toString(),
-                                      q.value(6).toString()),
+                         subjectName(q.value(3).toString(), q.value(4).toString(), q.value(5).toString(),
+                                     q.value(6).toString()),
                          q.value(7).toString(), q.value(8).toString()};
 }
 
@@ -235,7 +235,7 @@ int CuentaRecibos(HostDatabase& db, const StoredDeclaration& declaration)
     return q.next() ? q.value(0).toInt() : 0;
 }
 
-QList<VoucherType> tiposComprobanteEnUso(HostDatabase& db)
+QList<VoucherType> voucherTypesInUse(HostDatabase& db)
 {
     QList<VoucherType> types;
     for (const ParamRow& row : paramRows(db, QStringLiteral("233")))
@@ -254,8 +254,8 @@ QString DescripcionBanco(HostDatabase& db, const QString& code)
     return paramDescription(db, QStringLiteral("004"), code, 36).value_or(QString());
 }
 
-QString nombreSujeto(const QString& razon, const QString& apellidoP, const QString& apellidoM,
-                     const QString& nombres)
+QString subjectName(const QString& razon, const QString& apellidoP, const QString& apellidoM,
+                    const QString& nombres)
 {
     // A person is saved with an empty business name, so an empty one counts as none.
     if (!razon.trimmed().isEmpty())

@@ -18,7 +18,7 @@ class HostDatabase;
 struct ReportSubject {
     int tipDocPer = 6;
     QString numDocPer;
-    QString nombre; ///< as the reports print it (nombreSujeto)
+    QString nombre; ///< as the reports print it (subjectName)
     QString mtoBaseP;
     QString mtoImpP;
 };
@@ -73,12 +73,12 @@ struct VoucherType {
 };
 
 /// The subjects of the declaration by document number.
-QList<ReportSubject> sujetosDeclaracion(HostDatabase& db, const StoredDeclaration& declaration);
+QList<ReportSubject> declarationSubjects(HostDatabase& db, const StoredDeclaration& declaration);
 /// CuentaRecibos: the number of perception receipts of the declaration (cash sales not counted).
 int CuentaRecibos(HostDatabase& db, const StoredDeclaration& declaration);
 
 /// The payment-voucher types in use (PARAM 233 rows with "1" at position 64), by code.
-QList<VoucherType> tiposComprobanteEnUso(HostDatabase& db);
+QList<VoucherType> voucherTypesInUse(HostDatabase& db);
 /// The name of a modality (PARAM 967), or one blank when the code has none.
 QString DescripcionModalidad(HostDatabase& db, const QString& code);
 /// The name of a bank (PARAM 004), or empty when the code has none.
@@ -86,8 +86,8 @@ QString DescripcionBanco(HostDatabase& db, const QString& code);
 
 /// A subject's name as the reports print it, at most 45 characters: the business name, or for a
 /// person (no business name) "surname surname,names".
-QString nombreSujeto(const QString& razon, const QString& apellidoP, const QString& apellidoM,
-                     const QString& nombres);
+QString subjectName(const QString& razon, const QString& apellidoP, const QString& apellidoM,
+                    const QString& nombres);
 
 /// AlineaDerecha: blanks in front of the text up to `width`; a longer text comes back unchanged.
 QString AlineaDerecha(const QString& text, int width);

@@ -213,7 +213,7 @@ void AnnexesReport::writeSubject(const ReportSubject& subject, AnnexDetail& deta
 
 void AnnexesReport::LeyendaTipos()
 {
-    const QList<VoucherType> types = tiposComprobanteEnUso(m_db);
+    const QList<VoucherType> types = voucherTypesInUse(m_db);
     for (qsizetype i = 0; i < types.size(); ++i) {
         const VoucherType& type = types.at(i);
         const QString description =

@@ -59,7 +59,7 @@ void CargarCasillas(HostDatabase& db, PrintedDeclaration& printed)
     printed.efectivo = found ? text(header, 3) : QString();
 }
 
-QMap<int, QString> CargaTiposDocumento(HostDatabase& db)
+QMap<int, QString> documentTypeNames(HostDatabase& db)
 {
     QMap<int, QString> names;
     for (const ParamRow& row : paramRows(db, QStringLiteral("044")))
@@ -68,7 +68,7 @@ QMap<int, QString> CargaTiposDocumento(HostDatabase& db)
     return names;
 }
 
-QList<DeclarationRow> declaracionesImprimibles(HostDatabase& db, const Session& session, bool enviadas)
+QList<DeclarationRow> printableDeclarations(HostDatabase& db, const Session& session, bool enviadas)
 {
     if (!enviadas)
         return listSavedDeclarations(db, session, ListOrder::Ruc);

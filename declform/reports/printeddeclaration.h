@@ -46,9 +46,9 @@ void CargarCasillas(HostDatabase& db, PrintedDeclaration& printed);
 
 /// The short names of the identity document types in use (PARAM 044 rows with "1" at position
 /// 75 of Funcion): ten characters from position 32, by the type's number. Throws DbError.
-QMap<int, QString> CargaTiposDocumento(HostDatabase& db);
+QMap<int, QString> documentTypeNames(HostDatabase& db);
 
 /// The declarations the print dialog lists, of the session's form and the declarants the user
 /// may see: saved ones by RUC and newest period first, or the sendings whose state is 1 by RUC.
 /// Throws DbError.
-QList<DeclarationRow> declaracionesImprimibles(HostDatabase& db, const Session& session, bool enviadas);
+QList<DeclarationRow> printableDeclarations(HostDatabase& db, const Session& session, bool enviadas);

@@ -235,7 +235,7 @@ int declarationReport(ReportWriter& w, HostDatabase& db, const HostUtilities& ho
                       const PrintedDeclaration& d)
 {
     const QList<ReportSubject> subjects =
-        subjectCount(d) > 0 ? sujetosDeclaracion(db, d.declaration) : QList<ReportSubject>();
+        subjectCount(d) > 0 ? declarationSubjects(db, d.declaration) : QList<ReportSubject>();
     // The page count is printed on every page, so it counts the pages the subjects will fill.
     const int pageCount = int(subjects.size()) / RowsPerPage + 1;
     writeTags(w, pageCount, false);
@@ -257,7 +257,7 @@ int annexesReport(ReportWriter& w, HostDatabase& db, const HostUtilities& host, 
 {
     // An estimate from the counts of the detail; the pages themselves follow the line count.
     const int subjects = subjectCount(d);
-    const int lines = int(tiposComprobanteEnUso(db).size()) + 7 + 2 * CuentaRecibos(db, d.declaration) +
+    const int lines = int(voucherTypesInUse(db).size()) + 7 + 2 * CuentaRecibos(db, d.declaration) +
                       int(Val(d.casilla(501)));
     const int estimate = lines / 42 + (subjects > 0 ? 1 : 0);
     writeTags(w, std::max(estimate, 1), true);
@@ -272,23 +272,23 @@ int annexesReport(ReportWriter& w, HostDatabase& db, const HostUtilities& host, 
 } // namespace
 
 int ReporteFormulario(ReportWriter& writer, HostDatabase& db, const HostUtilities& host,
-                      const PrintedDeclaration& declaration, ReporteElegido report)
+                      const PrintedDeclaration& declaration, ChosenReport report)
 {
     writer.EmiteLinea(ReportWriter::tag(QStringLiteral("font"), QStringLiteral("Courier New")));
-    if (report == ReporteElegido::Anexos)
+    if (report == ChosenReport::Annexes)
         return annexesReport(writer, db, host, declaration);
     return declarationReport(writer, db, host, declaration);
 }
 
 void addDeclarationReports(ReportKinds& kinds, std::function<HostDatabase&()> db, const HostUtilities& host)
 {
-    const auto add = [&](int kind, ReporteElegido report) {
+    const auto add = [&](int kind, ChosenReport report) {
         kinds.add(kind, [db, &host, report](ReportWriter& writer, const QVariant& parameter) {
             if (!parameter.canConvert<PrintedDeclaration>())
                 throw ReportRunError(reporterror::NoData);
             return ReporteFormulario(writer, db(), host, parameter.value<PrintedDeclaration>(), report);
         });
     };
-    add(reportkind::Declaration, ReporteElegido::Declaracion);
-    add(reportkind::Annexes, ReporteElegido::Anexos);
+    add(reportkind::Declaration, ChosenReport::Declaration);
+    add(reportkind::Annexes, ChosenReport::Annexes);
 }

@@ -24,10 +24,10 @@ struct DeclarationRow {
     bool operator==(const DeclarationRow&) const = default;
 
     /// The period as the lists show it, MMYYYY.
-    QString periodoMMYYYY() const { return periodoMostrado(periodo); }
-    static QString periodoMostrado(const QString& yyyymm) { return yyyymm.mid(4, 2) + yyyymm.left(4); }
+    QString periodMMYYYY() const { return shownPeriodOf(periodo); }
+    static QString shownPeriodOf(const QString& yyyymm) { return yyyymm.mid(4, 2) + yyyymm.left(4); }
     /// A period shown as MMYYYY turned back into its stored form YYYYMM.
-    static QString periodoClave(const QString& mmyyyy) { return mmyyyy.right(4) + mmyyyy.left(2); }
+    static QString storedPeriodOf(const QString& mmyyyy) { return mmyyyy.right(4) + mmyyyy.left(2); }
 };
 
 /// The orders in which the saved declarations can be listed.

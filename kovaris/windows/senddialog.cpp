@@ -15,7 +15,7 @@
 #include <QVBoxLayout>
 
 namespace {
-const QString Completa = QStringLiteral("Completa");
+const QString PaymentComplete = QStringLiteral("Completa");
 const QString PagoIncompleto = QStringLiteral("Pago incompleto");
 } // namespace
 
@@ -74,7 +74,7 @@ void SendDialog::reload()
         const QStringList cells = {
             d.ruc, d.nombre, d.periodo.mid(4, 2) + QLatin1Char('/') + d.periodo.left(4),
             d.rectifica == QLatin1String("1") ? QStringLiteral("Sí") : QStringLiteral("No"),
-            d.pagoIncompleto() ? PagoIncompleto : Completa};
+            d.pagoIncompleto() ? PagoIncompleto : PaymentComplete};
         for (int column = 0; column < cells.size(); ++column)
             m_list->setItem(row, column, new QTableWidgetItem(cells[column]));
         if (d.pagoIncompleto())
@@ -95,7 +95,7 @@ void SendDialog::sendChosen()
     if (row < 0 || row >= m_declarations.size())
         return;
     const integrator::SavedDeclaration chosen = m_declarations[row];
-    if (chosen.pagoIncompleto() && !m_messages.ask(PagoIncompletoPregunta, windowTitle(), MsgAnswer::No))
+    if (chosen.pagoIncompleto() && !m_messages.ask(IncompletePaymentQuestion, windowTitle(), MsgAnswer::No))
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     setEnabled(false);

@@ -8,7 +8,7 @@ class Messages;
 class QPlainTextEdit;
 class QTableWidget;
 
-inline const QString PagoIncompletoPregunta =
+inline const QString IncompletePaymentQuestion =
     QStringLiteral("Los datos de la forma de pago de esta declaración están incompletos. ¿Desea enviarla "
                    "de todos modos?");
 

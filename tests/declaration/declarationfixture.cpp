@@ -62,9 +62,9 @@ void addSubject(HostDatabase& db, const QString& table, const QVariantList& keyA
 
 void fillWorkingTables(HostDatabase& db)
 {
-    addSubject(db, QStringLiteral("TMPF947PCAB"), {}, Empresa, {QStringLiteral("ESTACION ACME S.A.C.")},
+    addSubject(db, QStringLiteral("TMPF947PCAB"), {}, Company, {QStringLiteral("ESTACION ACME S.A.C.")},
                QStringLiteral("1000.00"), QStringLiteral("20.00"));
-    addSubject(db, QStringLiteral("TMPF947PCAB"), {}, Persona,
+    addSubject(db, QStringLiteral("TMPF947PCAB"), {}, Person,
                {QStringLiteral("QUISPE ROJAS ANA MARIA"), QStringLiteral("QUISPE"), QStringLiteral("ROJAS"),
                 QStringLiteral("ANA MARIA")},
                QStringLiteral("600.00"), QStringLiteral("12.00"));
@@ -82,11 +82,11 @@ void fillWorkingTables(HostDatabase& db)
                    {QStringLiteral("por_tasa_p"), QLatin1String(tasa)},
                    {QStringLiteral("mto_imp_p"), QLatin1String(percepcion)}});
     };
-    receipt(Empresa, "0001", "00000123", "", QDate(2014, 8, 5), "1000.00", "0.02", "20.00");
-    receipt(Persona, "F001", "4567", "01", QDate(2014, 8, 10), "600.00", "0.02", "12.00");
+    receipt(Company, "0001", "00000123", "", QDate(2014, 8, 5), "1000.00", "0.02", "20.00");
+    receipt(Person, "F001", "4567", "01", QDate(2014, 8, 10), "600.00", "0.02", "12.00");
     const auto voucher = [&db](const char* tipo, const char* numero, const QDate& fecha, const char* monto) {
         insertRow(db, QStringLiteral("TMPF947PDETCP"),
-                  {{QStringLiteral("num_doc_per"), Empresa},
+                  {{QStringLiteral("num_doc_per"), Company},
                    {QStringLiteral("num_serie_cp"), QStringLiteral("0001")},
                    {QStringLiteral("num_cp"), QStringLiteral("00000123")},
                    {QStringLiteral("tip_doc_detcp"), QLatin1String(tipo)},
@@ -102,7 +102,7 @@ void fillWorkingTables(HostDatabase& db)
 DeclarationForm sampleForm()
 {
     DeclarationForm form;
-    form.key = {Declarante, Period::fromStored(QStringLiteral("201408")), QStringLiteral("0947")};
+    form.key = {Declarant, Period::fromStored(QStringLiteral("201408")), QStringLiteral("0947")};
     form.amounts = {{401, QStringLiteral("32")}, {402, QStringLiteral("(5)")}, {403, QStringLiteral("27")},
                     {404, QStringLiteral("1")},  {405, QStringLiteral("28")},  {410, QStringLiteral("28")}};
     form.payment = {QStringLiteral("E"), QString(), QString(), QStringLiteral("28")};

@@ -13,9 +13,9 @@ class HostDatabase;
 // them, and the detail of a small declaration in the working tables.
 namespace fixture {
 
-inline const QString Declarante = QStringLiteral("20100123453");
-inline const QString Empresa = QStringLiteral("20512345678");
-inline const QString Persona = QStringLiteral("10456789012");
+inline const QString Declarant = QStringLiteral("20100123453");
+inline const QString Company = QStringLiteral("20512345678");
+inline const QString Person = QStringLiteral("10456789012");
 
 /// PARAM rows 968, 967, 981, 233 and 856 of the module.
 void insertModuleParams(HostDatabase& db);

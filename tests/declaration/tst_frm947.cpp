@@ -23,17 +23,17 @@
 #include <QTableView>
 #include <QTest>
 
-using fixture::Declarante;
-using fixture::Empresa;
-using fixture::Persona;
+using fixture::Company;
+using fixture::Declarant;
+using fixture::Person;
 
 namespace {
 
 const QString Periodo = QStringLiteral("201408");
-const QVariantList KeyValues{Declarante, Periodo, QStringLiteral("0947")};
+const QVariantList KeyValues{Declarant, Periodo, QStringLiteral("0947")};
 const QString Where = QStringLiteral(" WHERE doc_id_d = ? AND periodo = ? AND formulario = ?");
-const QString Grabada = QStringLiteral("La declaración ha sido grabada satisfactoriamente.");
-const QString GrabadaIncompleta =
+const QString SavedMessage = QStringLiteral("La declaración ha sido grabada satisfactoriamente.");
+const QString SavedIncompleteMessage =
     QStringLiteral("La declaración ha sido grabada, pero los datos de la forma de pago están incompletos.");
 
 /// A declaration window over a seeded host with the module's parameters, on 15 September 2014.
@@ -109,7 +109,7 @@ public:
     /// Declarant, period August 2014 and the modality of a new declaration.
     void fillHeader() const
     {
-        chooseDeclarant(Declarante);
+        chooseDeclarant(Declarant);
         typePeriod(QStringLiteral("082014"));
         choose(QStringLiteral("CmbModPer"), 0);
     }
@@ -132,7 +132,7 @@ void storeDeclaration(HostDatabase& db)
     form.payment = {QStringLiteral("C"), QStringLiteral("02"), QStringLiteral("778899"),
                     QStringLiteral("28")};
     form.rectifica = QStringLiteral("1");
-    GrabaDeclaracion(db, form, Clock::today());
+    saveDeclarationForm(db, form, Clock::today());
     for (const char* table : {"TMPF947PCAB", "TMPF947PDET", "TMPF947PDETCP"})
         db.execute(QStringLiteral("DELETE FROM ") + QLatin1String(table));
 }
@@ -172,7 +172,7 @@ private slots:
         QFETCH(bool, accepted);
         WindowFixture f;
         f.open();
-        f.chooseDeclarant(Declarante);
+        f.chooseDeclarant(Declarant);
         f.typePeriod(digits);
         const QString text = digits.left(2) + QLatin1Char('/') + digits.mid(2);
         QCOMPARE(f.child<EntryEdit>(QStringLiteral("MkePeriodo"))->displayText(), text);
@@ -191,7 +191,7 @@ private slots:
     {
         WindowFixture f;
         f.open();
-        f.chooseDeclarant(Declarante);
+        f.chooseDeclarant(Declarant);
         EntryEdit* period = f.child<EntryEdit>(QStringLiteral("MkePeriodo"));
         QTest::mouseClick(period, Qt::LeftButton, {}, QPoint(period->width() - 4, period->height() / 2));
         QTest::keyClicks(period, QStringLiteral("082014"));
@@ -213,12 +213,12 @@ private slots:
         QFETCH(QString, table);
         QFETCH(bool, blocked);
         WindowFixture f;
-        insertHeader(f.host.db(), table, Declarante,
+        insertHeader(f.host.db(), table, Declarant,
                      table == QLatin1String("HCAB")
                          ? QVariantMap{{QStringLiteral("correl"), QStringLiteral("001")}}
                          : QVariantMap{});
         f.open();
-        f.chooseDeclarant(Declarante);
+        f.chooseDeclarant(Declarant);
         f.typePeriod(QStringLiteral("082014"));
         const QStringList registered{QStringLiteral("La declaración ya ha sido registrada.")};
         QCOMPARE(f.texts(), blocked ? registered : QStringList());
@@ -251,7 +251,7 @@ private slots:
             f.texts().first().startsWith(QStringLiteral("Recuerde que debe ingresar toda la información")));
         QVERIFY(f.window->modificado());
         tryTab(1, "Ingrese el RUC.");
-        f.chooseDeclarant(Declarante);
+        f.chooseDeclarant(Declarant);
         tryTab(2, "El período no es válido.");
         f.typePeriod(QStringLiteral("082014"));
         tryTab(1, "Señale la modalidad por la que ha sido notificado como agente de percepción.");
@@ -381,10 +381,10 @@ private slots:
         if (enviada) {
             f.host.session().numeroControl = QStringLiteral("12345678");
             f.host.session().correlEnvio = QStringLiteral("001");
-            insertHeader(f.host.db(), QStringLiteral("HCAB"), Declarante,
+            insertHeader(f.host.db(), QStringLiteral("HCAB"), Declarant,
                          {{QStringLiteral("correl"), QStringLiteral("001")},
                           {QStringLiteral("control"), f.host.session().numeroControl}});
-            f.open({Declarante, QStringLiteral("DISTRIBUIDORA ANDINA S.A.C."), QStringLiteral("082014")});
+            f.open({Declarant, QStringLiteral("DISTRIBUIDORA ANDINA S.A.C."), QStringLiteral("082014")});
         } else {
             f.open();
         }
@@ -426,7 +426,7 @@ private slots:
         QList<SubjectOpening> openings;
         f.hooks.openSubject = [&f, &openings](QWidget&, const SubjectOpening& opening) {
             openings.append(opening);
-            QCOMPARE(f.host.session().rucDeclarante, Declarante);
+            QCOMPARE(f.host.session().rucDeclarante, Declarant);
             fixture::fillWorkingTables(f.host.db());
         };
         f.open();
@@ -447,7 +447,7 @@ private slots:
         QCOMPARE(f.box(405)->text(), QStringLiteral("33"));
         f.host.messages().clear();
         f.click(QStringLiteral("CmdGrabar"));
-        QCOMPARE(f.texts(), QStringList{GrabadaIncompleta});
+        QCOMPARE(f.texts(), QStringList{SavedIncompleteMessage});
         QCOMPARE(f.host.messages().shown().first().icon, MsgIcon::Exclamation);
         QVERIFY(!f.window->modificado());
         QVERIFY(!f.child<QWidget>(QStringLiteral("MkePeriodo"))->isEnabled());
@@ -464,7 +464,7 @@ private slots:
         QVERIFY(f.window->modificado());
         f.host.messages().clear();
         f.click(QStringLiteral("CmdGrabar"));
-        QCOMPARE(f.texts(), QStringList{Grabada});
+        QCOMPARE(f.texts(), QStringList{SavedMessage});
         QCOMPARE(fixture::rows(f.host.db(), header, KeyValues), QStringList{QStringLiteral("0|33")});
         QCOMPARE(f.host.db().scalar(QStringLiteral("SELECT count(*) FROM F947PDETCP")).toInt(), 2);
     }
@@ -490,7 +490,7 @@ private slots:
         f.click(QStringLiteral("CmdCancelar"));
         QCOMPARE(f.texts(),
                  (QStringList{QStringLiteral("¿El formulario ha sido modificado, desea guardar los cambios?"),
-                              RucDeOcho}));
+                              EightDigitRuc}));
         QVERIFY(f.window->isVisible());
         QCOMPARE(f.box(404)->text(), QStringLiteral("5"));
         QVERIFY(f.window->modificado());
@@ -514,7 +514,7 @@ private slots:
         HostDatabase& db = f.host.db();
         if (modo == 1) {
             storeDeclaration(db);
-            f.open({Declarante, QStringLiteral("DISTRIBUIDORA ANDINA S.A.C."), QStringLiteral("082014")});
+            f.open({Declarant, QStringLiteral("DISTRIBUIDORA ANDINA S.A.C."), QStringLiteral("082014")});
         } else {
             f.open();
             f.fillHeader();
@@ -530,7 +530,7 @@ private slots:
 
         f.host.messages().clear();
         f.click(QStringLiteral("CmdGrabar"));
-        QCOMPARE(f.texts(), QStringList{DeclaracionYaNoGrabada});
+        QCOMPARE(f.texts(), QStringList{NoLongerSaveable});
         QCOMPARE(f.host.messages().shown().first().icon, MsgIcon::Critical);
         QVERIFY(f.window->modificado());
         for (const char* table : {"CAB", "DET", "F947PCAB", "F947PDET", "F947PDETVC", "F947PDETCP"})
@@ -591,11 +591,11 @@ private slots:
         // What an installation cut short used to leave behind.
         f.host.db().execute(QStringLiteral("DROP TABLE TMPF947PDET"));
         f.host.db().forgetSchema();
-        f.open({Declarante, QStringLiteral("DISTRIBUIDORA ANDINA S.A.C."), QStringLiteral("082014")});
+        f.open({Declarant, QStringLiteral("DISTRIBUIDORA ANDINA S.A.C."), QStringLiteral("082014")});
         QCOMPARE(f.texts(), QStringList());
         QCOMPARE(fixture::rows(f.host.db(),
                                QStringLiteral("SELECT num_doc_per, tip_cp FROM TMPF947PDET ORDER BY 1")),
-                 (QStringList{Persona + QStringLiteral("|01"), Empresa + QStringLiteral("|")}));
+                 (QStringList{Person + QStringLiteral("|01"), Company + QStringLiteral("|")}));
         QCOMPARE(f.child<QLineEdit>(QStringLiteral("TxtPercepcion"))->text(), QStringLiteral("32"));
     }
 
@@ -603,9 +603,9 @@ private slots:
     {
         WindowFixture f(1);
         storeDeclaration(f.host.db());
-        f.open({Declarante, QStringLiteral("DISTRIBUIDORA ANDINA S.A.C."), QStringLiteral("082014")});
+        f.open({Declarant, QStringLiteral("DISTRIBUIDORA ANDINA S.A.C."), QStringLiteral("082014")});
         QCOMPARE(f.texts(), QStringList());
-        QCOMPARE(f.child<QLineEdit>(QStringLiteral("TxtNumRuc"))->text(), Declarante);
+        QCOMPARE(f.child<QLineEdit>(QStringLiteral("TxtNumRuc"))->text(), Declarant);
         QCOMPARE(f.child<EntryEdit>(QStringLiteral("MkePeriodo"))->displayText(), QStringLiteral("08/2014"));
         const QStringList boxes{f.box(401)->text(), f.box(402)->text(), f.box(403)->text(),
                                 f.box(404)->text(), f.box(405)->text(), f.box(410)->text()};
@@ -625,14 +625,14 @@ private slots:
         QCOMPARE(f.child<QLineEdit>(QStringLiteral("TxtPercepcion"))->text(), QStringLiteral("32"));
         QCOMPARE(fixture::rows(f.host.db(),
                                QStringLiteral("SELECT num_doc_per, tip_cp FROM TMPF947PDET ORDER BY 1")),
-                 (QStringList{Persona + QStringLiteral("|01"), Empresa + QStringLiteral("|")}));
+                 (QStringList{Person + QStringLiteral("|01"), Company + QStringLiteral("|")}));
         QVERIFY(!f.window->modificado());
 
         QTableView* grid = f.child<QTableView>(QStringLiteral("GrdDatos_0"));
         f.tabs()->setCurrentIndex(1);
         QCOMPARE(grid->model()->index(0, 2).data().toString(), QStringLiteral("600.00"));
         grid->setCurrentIndex(grid->model()->index(1, 0));
-        QCOMPARE(grid->currentIndex().data().toString(), Empresa);
+        QCOMPARE(grid->currentIndex().data().toString(), Company);
         f.host.messages().answer(MsgAnswer::No);
         f.click(QStringLiteral("CmdOpciones_2"));
         QCOMPARE(grid->model()->rowCount(), 2);
@@ -660,10 +660,10 @@ private slots:
         session.numeroOrden = QString();
         session.numeroControl = QStringLiteral("12345678");
         session.correlEnvio = QStringLiteral("001");
-        insertHeader(f.host.db(), QStringLiteral("HCAB"), Declarante,
+        insertHeader(f.host.db(), QStringLiteral("HCAB"), Declarant,
                      {{QStringLiteral("correl"), QStringLiteral("001")},
                       {QStringLiteral("control"), session.numeroControl}});
-        f.open({Declarante, QStringLiteral("DISTRIBUIDORA ANDINA S.A.C."), QStringLiteral("082014")});
+        f.open({Declarant, QStringLiteral("DISTRIBUIDORA ANDINA S.A.C."), QStringLiteral("082014")});
         QCOMPARE(f.child<QPushButton>(QStringLiteral("CmdGrabar"))->text(),
                  QStringLiteral("&Registrar Nro. Orden"));
         QVERIFY(f.child<QPushButton>(QStringLiteral("CmdValidar"))->isHidden());
@@ -695,7 +695,7 @@ private slots:
         QVERIFY(f.texts().contains(QStringLiteral("Digito verificador incorrecto")));
         QVERIFY(f.window->isVisible());
 
-        QCOMPARE(registrar("0123456789", "57"), QStringList{Grabada});
+        QCOMPARE(registrar("0123456789", "57"), QStringList{SavedMessage});
         QCOMPARE(fixture::rows(f.host.db(), norden), QStringList{QStringLiteral("0123456789")});
         f.host.messages().clear();
         f.click(QStringLiteral("CmdCancelar"));
@@ -704,7 +704,7 @@ private slots:
 
         // Opened again with the registered number, the window shows its check digits.
         session.numeroOrden = QStringLiteral("0123456789");
-        f.open({Declarante, QStringLiteral("DISTRIBUIDORA ANDINA S.A.C."), QStringLiteral("082014")});
+        f.open({Declarant, QStringLiteral("DISTRIBUIDORA ANDINA S.A.C."), QStringLiteral("082014")});
         QCOMPARE(f.child<EntryEdit>(QStringLiteral("TxtNumOrdenE_1"))->text(), QStringLiteral("57"));
     }
 

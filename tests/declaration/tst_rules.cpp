@@ -141,16 +141,16 @@ private slots:
 
     void boxTexts()
     {
-        QCOMPARE(textoAlSalir(402, QStringLiteral("1234")), QStringLiteral("(1,234)"));
-        QCOMPARE(textoAlEntrar(402, QStringLiteral("(1,234)")), QStringLiteral("1234"));
-        QCOMPARE(textoAlEntrar(402, QStringLiteral("(0)")), QStringLiteral("0"));
-        QCOMPARE(textoAlSalir(402, QString()), QString());
-        QCOMPARE(textoAlSalir(410, QStringLiteral("1234567")), QStringLiteral("1,234,567"));
-        QCOMPARE(textoAlEntrar(410, QStringLiteral("1,234,567")), QStringLiteral("1234567"));
-        QCOMPARE(valorAlmacenado(402, QStringLiteral("(1,234)")), QStringLiteral("-1234"));
-        QCOMPARE(valorAlmacenado(15, QStringLiteral("02")), QStringLiteral("2"));
-        QCOMPARE(valorAlmacenado(503, QStringLiteral("0032")), QStringLiteral("0032"));
-        QCOMPARE(valorAlmacenado(999, QStringLiteral("X")), QStringLiteral("X"));
+        QCOMPARE(textOnLeaving(402, QStringLiteral("1234")), QStringLiteral("(1,234)"));
+        QCOMPARE(textOnEntry(402, QStringLiteral("(1,234)")), QStringLiteral("1234"));
+        QCOMPARE(textOnEntry(402, QStringLiteral("(0)")), QStringLiteral("0"));
+        QCOMPARE(textOnLeaving(402, QString()), QString());
+        QCOMPARE(textOnLeaving(410, QStringLiteral("1234567")), QStringLiteral("1,234,567"));
+        QCOMPARE(textOnEntry(410, QStringLiteral("1,234,567")), QStringLiteral("1234567"));
+        QCOMPARE(storedValue(402, QStringLiteral("(1,234)")), QStringLiteral("-1234"));
+        QCOMPARE(storedValue(15, QStringLiteral("02")), QStringLiteral("2"));
+        QCOMPARE(storedValue(503, QStringLiteral("0032")), QStringLiteral("0032"));
+        QCOMPARE(storedValue(999, QStringLiteral("X")), QStringLiteral("X"));
         QCOMPARE(CalcularTotal(QStringLiteral("1,500")), QStringLiteral("1,500"));
         QCOMPARE(CalcularTotal(QStringLiteral(" ")), QString());
     }
@@ -191,13 +191,13 @@ private slots:
 
     void amountNotices()
     {
-        QVERIFY(avisoImporte(QStringLiteral("100"), QStringLiteral("150"))
+        QVERIFY(amountWarning(QStringLiteral("100"), QStringLiteral("150"))
                     ->contains(QStringLiteral("pago en exceso")));
-        QVERIFY(avisoImporte(QStringLiteral("100"), QStringLiteral("50"))
+        QVERIFY(amountWarning(QStringLiteral("100"), QStringLiteral("50"))
                     ->endsWith(QStringLiteral("Orden de Pago")));
-        QVERIFY(!avisoImporte(QStringLiteral("100"), QStringLiteral("100")));
-        QVERIFY(!avisoImporte(QString(), QStringLiteral("100")));
-        QVERIFY(!avisoImporte(QStringLiteral("100"), QString()));
+        QVERIFY(!amountWarning(QStringLiteral("100"), QStringLiteral("100")));
+        QVERIFY(!amountWarning(QString(), QStringLiteral("100")));
+        QVERIFY(!amountWarning(QStringLiteral("100"), QString()));
     }
 
     void checkDigits_data()
@@ -228,11 +228,11 @@ private slots:
         QCOMPARE(DigitosOrden(control, QStringLiteral("0123456780")), QStringLiteral("57"));
         QVERIFY(VerificaOrden(control, QStringLiteral("0123456789"), QStringLiteral("57")));
         QVERIFY(!VerificaOrden(control, QStringLiteral("0123456789"), QStringLiteral("5")));
-        QCOMPARE(revisaNumeroOrden(control, QStringLiteral("1234567"), QStringLiteral("57")),
+        QCOMPARE(checkOrderNumber(control, QStringLiteral("1234567"), QStringLiteral("57")),
                  OrderNumberCheck::TooShort);
-        QCOMPARE(revisaNumeroOrden(control, QStringLiteral("0123456789"), QStringLiteral("75")),
+        QCOMPARE(checkOrderNumber(control, QStringLiteral("0123456789"), QStringLiteral("75")),
                  OrderNumberCheck::WrongDigits);
-        QCOMPARE(revisaNumeroOrden(control, QStringLiteral("0123456789"), QStringLiteral("57")),
+        QCOMPARE(checkOrderNumber(control, QStringLiteral("0123456789"), QStringLiteral("57")),
                  OrderNumberCheck::Valid);
     }
 
@@ -288,12 +288,12 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("Mens.txt"));
         QString error;
-        QVERIFY(escribeMensajes(
+        QVERIFY(writeMessagesFile(
             path, {QStringLiteral("Ingrese el número de cheque."), QStringLiteral("Otra")}, &error));
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), QByteArray("Ingrese el n\xfamero de cheque.\r\nOtra\r\n"));
-        QVERIFY(!escribeMensajes(dir.filePath(QStringLiteral("missing/Mens.txt")), {}, &error));
+        QVERIFY(!writeMessagesFile(dir.filePath(QStringLiteral("missing/Mens.txt")), {}, &error));
         QVERIFY(!error.isEmpty());
     }
 };

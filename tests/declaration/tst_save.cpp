@@ -11,15 +11,15 @@
 
 #include <QTest>
 
-using fixture::Declarante;
-using fixture::Empresa;
-using fixture::Persona;
+using fixture::Company;
+using fixture::Declarant;
+using fixture::Person;
 using fixture::sampleForm;
 
 namespace {
 
-const DeclarationKey Key{Declarante, Period::fromStored(QStringLiteral("201408")), QStringLiteral("0947")};
-const QVariantList KeyValues{Declarante, QStringLiteral("201408"), QStringLiteral("0947")};
+const DeclarationKey Key{Declarant, Period::fromStored(QStringLiteral("201408")), QStringLiteral("0947")};
+const QVariantList KeyValues{Declarant, QStringLiteral("201408"), QStringLiteral("0947")};
 const QString Where = QStringLiteral(" WHERE doc_id_d = ? AND periodo = ? AND formulario = ?");
 
 /// Everything stored for the declaration: header, boxes and the four module tables.
@@ -112,11 +112,11 @@ private slots:
     void savesTheExactRowsAndTheSameRowsAgain()
     {
         SaveFixture f;
-        const SaveResult result = GrabaDeclaracion(f.host.db(), sampleForm(), Clock::today());
+        const SaveResult result = saveDeclarationForm(f.host.db(), sampleForm(), Clock::today());
         QVERIFY(!result.pagoIncompleto);
         QCOMPARE(stored(f.host.db()), expectedRows());
 
-        QVERIFY(!GrabaDeclaracion(f.host.db(), sampleForm(), Clock::today()).pagoIncompleto);
+        QVERIFY(!saveDeclarationForm(f.host.db(), sampleForm(), Clock::today()).pagoIncompleto);
         QCOMPARE(stored(f.host.db()), expectedRows());
     }
 
@@ -126,7 +126,7 @@ private slots:
         DeclarationForm form = sampleForm();
         form.payment = {QStringLiteral("C"), QStringLiteral("02"), QStringLiteral("778899"),
                         QStringLiteral("28")};
-        QVERIFY(!GrabaDeclaracion(f.host.db(), form, Clock::today()).pagoIncompleto);
+        QVERIFY(!saveDeclarationForm(f.host.db(), form, Clock::today()).pagoIncompleto);
         const QString payment =
             QStringLiteral("SELECT bcolibrad, nrocheque, cheque, efectivo, estado FROM CAB") + Where;
         QCOMPARE(fixture::rows(f.host.db(), payment, KeyValues),
@@ -139,7 +139,7 @@ private slots:
 
         form.payment = {QStringLiteral("X"), QStringLiteral("02"), QStringLiteral("778899"),
                         QStringLiteral("28")};
-        QVERIFY(GrabaDeclaracion(f.host.db(), form, Clock::today()).pagoIncompleto);
+        QVERIFY(saveDeclarationForm(f.host.db(), form, Clock::today()).pagoIncompleto);
         QCOMPARE(fixture::rows(f.host.db(), payment, KeyValues),
                  QStringList{QStringLiteral("02|778899|28||9")});
         QCOMPARE(fixture::rows(f.host.db(),
@@ -165,26 +165,26 @@ private slots:
     {
         SaveFixture f;
         HostDatabase& db = f.host.db();
-        GrabaDeclaracion(db, sampleForm(), Clock::today());
+        saveDeclarationForm(db, sampleForm(), Clock::today());
         const QStringList before = stored(db);
         // Enough vouchers for the engine to ask several times whether to go on.
         db.execute(
             QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) "
                            "INSERT INTO TMPF947PDETCP SELECT ?, '0001', '00000123', '01', 'F002', i, "
                            "'2014-08-01', '1.00' FROM n"),
-            {Empresa});
+            {Company});
         DeclarationForm changed = sampleForm();
         changed.amounts[404] = QStringLiteral("7");
         int ticks = 0;
         const SaveResult result =
-            GrabaDeclaracion(db, changed, Clock::today(), [&ticks] { return ++ticks < 3; });
-        QVERIFY(result.cancelada);
+            saveDeclarationForm(db, changed, Clock::today(), [&ticks] { return ++ticks < 3; });
+        QVERIFY(result.cancelled);
         QVERIFY(ticks >= 3);
         QCOMPARE(stored(db), before);
         QCOMPARE(db.transactionDepth(), 0);
 
         // Let through, the same save stores every voucher.
-        QVERIFY(!GrabaDeclaracion(db, changed, Clock::today(), [] { return true; }).cancelada);
+        QVERIFY(!saveDeclarationForm(db, changed, Clock::today(), [] { return true; }).cancelled);
         QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM F947PDETCP")).toInt(), 20002);
     }
 
@@ -201,10 +201,10 @@ private slots:
         QFETCH(QString, failingStatement);
         SaveFixture f;
         HostDatabase& db = f.host.db();
-        GrabaDeclaracion(db, sampleForm(), Clock::today());
+        saveDeclarationForm(db, sampleForm(), Clock::today());
         const QStringList before = stored(db);
 
-        db.execute(QStringLiteral("DELETE FROM TMPF947PCAB WHERE num_doc_per = ?"), {Persona});
+        db.execute(QStringLiteral("DELETE FROM TMPF947PCAB WHERE num_doc_per = ?"), {Person});
         DeclarationForm changed = sampleForm();
         changed.amounts[404] = QStringLiteral("7");
         changed.payment.formapago = QStringLiteral("X");
@@ -212,7 +212,7 @@ private slots:
             if (sql.startsWith(failingStatement))
                 throw DbError(DbError::Locked, QStringLiteral("database is locked"));
         });
-        QVERIFY_THROWS_EXCEPTION(DbError, GrabaDeclaracion(db, changed, Clock::today()));
+        QVERIFY_THROWS_EXCEPTION(DbError, saveDeclarationForm(db, changed, Clock::today()));
         db.setStatementHook(nullptr);
         QCOMPARE(stored(db), before);
     }
@@ -241,7 +241,7 @@ private slots:
         QFETCH(QString, detailChange);
         SaveFixture f;
         HostDatabase& db = f.host.db();
-        QVERIFY(GrabaDeclaracion(db, sampleForm(), Clock::today()).rechazo.isEmpty());
+        QVERIFY(saveDeclarationForm(db, sampleForm(), Clock::today()).rechazo.isEmpty());
         const QStringList before = stored(db);
 
         DeclarationForm changed = sampleForm();
@@ -249,7 +249,7 @@ private slots:
             changed.amounts[box] = boxText;
         if (!detailChange.isEmpty())
             db.execute(detailChange);
-        const SaveResult result = GrabaDeclaracion(db, changed, Clock::today());
+        const SaveResult result = saveDeclarationForm(db, changed, Clock::today());
         QVERIFY(!result.rechazo.isEmpty());
         QCOMPARE(stored(db), before);
     }
@@ -300,18 +300,20 @@ private slots:
         SaveFixture f;
         HostDatabase& db = f.host.db();
         // A second ordinary receipt of the company, with its voucher.
-        db.execute(QStringLiteral("INSERT INTO TMPF947PDET VALUES (6, ?, '0002', '00000200', '', '2014-08-20', "
-                                  "'50.00', '0.02', '1.00')"),
-                   {Empresa});
-        db.execute(QStringLiteral("INSERT INTO TMPF947PDETCP VALUES (?, '0002', '00000200', '01', 'F002', '7', "
-                                  "'2014-08-19', '50.00')"),
-                   {Empresa});
+        db.execute(
+            QStringLiteral("INSERT INTO TMPF947PDET VALUES (6, ?, '0002', '00000200', '', '2014-08-20', "
+                           "'50.00', '0.02', '1.00')"),
+            {Company});
+        db.execute(
+            QStringLiteral("INSERT INTO TMPF947PDETCP VALUES (?, '0002', '00000200', '01', 'F002', '7', "
+                           "'2014-08-19', '50.00')"),
+            {Company});
         for (const QString& change : changes)
             QCOMPARE(db.execute(change), 1);
 
         const std::optional<QString> walked = detalleNoGrabableRowByRow(db);
         QCOMPARE(walked.has_value(), refused);
-        QCOMPARE(detalleNoGrabable(db).value_or(QStringLiteral("(stored)")),
+        QCOMPARE(unstorableDetail(db).value_or(QStringLiteral("(stored)")),
                  walked.value_or(QStringLiteral("(stored)")));
     }
 
@@ -343,11 +345,11 @@ private slots:
                    {QStringLiteral("num_detcp"), QStringLiteral("200")},
                    {QStringLiteral("fec_emis_detcp"), QDate(2014, 8, 6)},
                    {QStringLiteral("mto_detcp"), QStringLiteral("50.00")}});
-        QVERIFY(GrabaDeclaracion(db, sampleForm(), Clock::today()).rechazo.isEmpty());
+        QVERIFY(saveDeclarationForm(db, sampleForm(), Clock::today()).rechazo.isEmpty());
         for (const char* table : {"TMPF947PCAB", "TMPF947PDET", "TMPF947PDETCP"})
             db.execute(QStringLiteral("DELETE FROM ") + QLatin1String(table));
 
-        cargaTablasTrabajo(db, {Key, false, {}});
+        loadWorkingTables(db, {Key, false, {}});
         QCOMPARE(
             fixture::rows(db, QStringLiteral("SELECT num_doc_per, des_razon, des_apellido_p, ctd_docs, "
                                              "mto_base_p, mto_imp_p FROM TMPF947PCAB ORDER BY num_doc_per")),
@@ -362,7 +364,7 @@ private slots:
                          QStringLiteral("10777888991|00000124||2014-08-06|<null>"),
                          QStringLiteral("20512345678|00000123||2014-08-05|<null>")}));
         QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM TMPF947PDETCP")).toInt(), 3);
-        const DetailTotals totals = totalesAlAbrir(db);
+        const DetailTotals totals = totalsOnOpening(db);
         QCOMPARE(totals.base, QStringLiteral("1,650"));
         QCOMPARE(totals.percepcion, QStringLiteral("33"));
     }
@@ -372,17 +374,17 @@ private slots:
         SaveFixture f;
         HostDatabase& db = f.host.db();
         for (const char* correl : {"001", "002"}) {
-            const QVariantList key{6, Declarante, QStringLiteral("201408"), QStringLiteral("0947"),
+            const QVariantList key{6, Declarant, QStringLiteral("201408"), QStringLiteral("0947"),
                                    QLatin1String(correl)};
-            fixture::addSubject(db, QStringLiteral("HF947PCAB"), key, Empresa, {QStringLiteral("ACME")},
+            fixture::addSubject(db, QStringLiteral("HF947PCAB"), key, Company, {QStringLiteral("ACME")},
                                 QStringLiteral("100.00"), QLatin1String(correl));
             insertRow(db, QStringLiteral("HF947PDETCP"),
                       {{QStringLiteral("tip_doc_d"), 6},
-                       {QStringLiteral("doc_id_d"), Declarante},
+                       {QStringLiteral("doc_id_d"), Declarant},
                        {QStringLiteral("periodo"), QStringLiteral("201408")},
                        {QStringLiteral("formulario"), QStringLiteral("0947")},
                        {QStringLiteral("correl"), QLatin1String(correl)},
-                       {QStringLiteral("num_doc_per"), Empresa},
+                       {QStringLiteral("num_doc_per"), Company},
                        {QStringLiteral("num_serie_cp"), QStringLiteral("0001")},
                        {QStringLiteral("num_cp"), QStringLiteral("1")},
                        {QStringLiteral("tip_doc_detcp"), QStringLiteral("01")},
@@ -390,9 +392,9 @@ private slots:
                        {QStringLiteral("num_detcp"), QLatin1String(correl)},
                        {QStringLiteral("mto_detcp"), QStringLiteral("100.00")}});
         }
-        cargaTablasTrabajo(db, {Key, true, QStringLiteral("002")});
+        loadWorkingTables(db, {Key, true, QStringLiteral("002")});
         QCOMPARE(fixture::rows(db, QStringLiteral("SELECT num_doc_per, mto_imp_p FROM TMPF947PCAB")),
-                 QStringList{Empresa + QStringLiteral("|002")});
+                 QStringList{Company + QStringLiteral("|002")});
         QCOMPARE(fixture::rows(db, QStringLiteral("SELECT num_detcp FROM TMPF947PDETCP")),
                  QStringList{QStringLiteral("002")});
         QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM TMPF947PDET")).toInt(), 0);
@@ -402,12 +404,12 @@ private slots:
     {
         SaveFixture f;
         HostDatabase& db = f.host.db();
-        GrabaDeclaracion(db, sampleForm(), Clock::today());
+        saveDeclarationForm(db, sampleForm(), Clock::today());
         db.setStatementHook([](const QString& sql) {
             if (sql.startsWith(QLatin1String("INSERT INTO TMPF947PDETCP")))
                 throw DbError(DbError::General, QStringLiteral("disk I/O error"));
         });
-        QVERIFY_THROWS_EXCEPTION(DbError, cargaTablasTrabajo(db, {Key, false, {}}));
+        QVERIFY_THROWS_EXCEPTION(DbError, loadWorkingTables(db, {Key, false, {}}));
         db.setStatementHook(nullptr);
         for (const char* table : {"TMPF947PCAB", "TMPF947PDET", "TMPF947PDETCP"})
             QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM ") + QLatin1String(table)).toInt(), 0);
@@ -417,14 +419,14 @@ private slots:
     {
         SaveFixture f;
         HostDatabase& db = f.host.db();
-        eliminaSujeto(db, Empresa);
+        deleteSubjectWithDetail(db, Company);
         QCOMPARE(fixture::rows(db, QStringLiteral("SELECT num_doc_per FROM TMPF947PCAB")),
-                 QStringList{Persona});
+                 QStringList{Person});
         QCOMPARE(fixture::rows(db, QStringLiteral("SELECT num_doc_per FROM TMPF947PDET")),
-                 QStringList{Persona});
+                 QStringList{Person});
         QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM TMPF947PDETCP")).toInt(), 0);
-        QCOMPARE(CuentaDocs(db, Persona), 1);
-        const DetailTotals totals = totalesDetalle(db);
+        QCOMPARE(CuentaDocs(db, Person), 1);
+        const DetailTotals totals = detailTotals(db);
         QCOMPARE(totals.base, QStringLiteral("600"));
         QCOMPARE(totals.percepcion, QStringLiteral("12"));
     }
@@ -436,7 +438,7 @@ private slots:
         for (const char* correl : {"001", "002"})
             insertRow(db, QStringLiteral("HCAB"),
                       {{QStringLiteral("tip_doc_d"), 6},
-                       {QStringLiteral("doc_id_d"), Declarante},
+                       {QStringLiteral("doc_id_d"), Declarant},
                        {QStringLiteral("periodo"), QStringLiteral("201408")},
                        {QStringLiteral("formulario"), QStringLiteral("0947")},
                        {QStringLiteral("correl"), QLatin1String(correl)},
@@ -444,14 +446,14 @@ private slots:
                        {QStringLiteral("estado"), 0},
                        {QStringLiteral("control"), QStringLiteral("12345678")}});
         const StoredDeclaration sent{Key, true, QStringLiteral("002")};
-        QCOMPARE(numeroOrdenRegistrado(db, sent), std::optional<QString>(QStringLiteral("0")));
-        QVERIFY(registraNumeroOrden(db, sent, QStringLiteral("0123456789")));
+        QCOMPARE(registeredOrderNumber(db, sent), std::optional<QString>(QStringLiteral("0")));
+        QVERIFY(registerOrderNumber(db, sent, QStringLiteral("0123456789")));
         QCOMPARE(
             fixture::rows(db, QStringLiteral("SELECT correl, norden, cNumero FROM HCAB ORDER BY correl")),
             // A = 6 + 20100123453 + 201408 + 947 + correl + 0; B = "0" 48 + "12345678" 1932, and for
             // the registered sending "0123456789" 2970 more.
             (QStringList{QStringLiteral("001|<null>|815980"), QStringLiteral("002|0123456789|816950")}));
-        QVERIFY(!registraNumeroOrden(db, {Key, true, QStringLiteral("003")}, QStringLiteral("0123456789")));
+        QVERIFY(!registerOrderNumber(db, {Key, true, QStringLiteral("003")}, QStringLiteral("0123456789")));
     }
 };
 

@@ -29,19 +29,19 @@
 
 namespace {
 
-const QString Declarante = QStringLiteral("20100123453"); // ADMIN's declarant
-const QString Ajeno = QStringLiteral("20444333228");      // CONTADOR's declarant
+const QString Declarant = QStringLiteral("20100123453");           // ADMIN's declarant
+const QString OtherUsersDeclarant = QStringLiteral("20444333228"); // CONTADOR's declarant
 const QString Periodo = QStringLiteral("052014");
 const QString Key = QStringLiteral("201405");
-const QString SenaleModalidad =
+const QString ModalityRequired =
     QStringLiteral("Señale la modalidad por la que ha sido notificado como agente de percepción.");
 
 // Two receipts of two companies, and a cash sale of a person, in May 2014.
-const QString Uno =
+const QString OneReceiptLine =
     QStringLiteral("20000000001|EMPRESA UNO SAC||||1|25|15/05/2014|1000.00|01|1|345|10/05/2014|1000.00|");
-const QString Dos =
+const QString OtherReceiptLine =
     QStringLiteral("20555666773|EMPRESA DOS SAC||||1|26|16/05/2014|2000.00|01|1|346|11/05/2014|2000.00|");
-const QString Contado = QStringLiteral("10405060707||QUISPE|MAMANI|JUAN|2|7|20/05/2014|3000.00|03|");
+const QString CashSaleLine = QStringLiteral("10405060707||QUISPE|MAMANI|JUAN|2|7|20/05/2014|3000.00|03|");
 
 QString s(const QString& text)
 {
@@ -123,8 +123,8 @@ public:
     /// answers the program's exit status.
     int saveNew(const QStringList& lines) const
     {
-        const QString file = write(fileName(Declarante, Key), lines);
-        return declimport({QStringLiteral("--modalidad"), QStringLiteral("1"), Declarante, Periodo, file})
+        const QString file = write(fileName(Declarant, Key), lines);
+        return declimport({QStringLiteral("--modalidad"), QStringLiteral("1"), Declarant, Periodo, file})
             .exitCode;
     }
     /// Runs one statement on the host database, as another program would.
@@ -146,7 +146,7 @@ public:
         return result;
     }
     /// Box values of the saved declaration, "box=value".
-    QStringList boxes(const QString& ruc = Declarante) const
+    QStringList boxes(const QString& ruc = Declarant) const
     {
         return rows(
             QStringLiteral("SELECT CAST(casilla AS INTEGER) || '=' || i_valor FROM DET WHERE doc_id_d = "
@@ -198,7 +198,7 @@ public:
         m_session.modoOperacion = 1;
         m_context = std::make_unique<AppContext>(AppContext{m_session, *m_db, m_messages, m_host, m_opener});
         m_window = std::make_unique<Frm947>(
-            *m_context, Frm947Opening{Declarante, QStringLiteral("DISTRIBUIDORA ANDINA S.A.C."), Periodo});
+            *m_context, Frm947Opening{Declarant, QStringLiteral("DISTRIBUIDORA ANDINA S.A.C."), Periodo});
         m_window->show();
     }
     ~OpenedDeclaration()
@@ -246,18 +246,18 @@ private slots:
     {
         KovaFolder kova;
         QVERIFY(kova.isValid());
-        const QString receipts = kova.write(fileName(Declarante, Key), {Uno, Dos});
+        const QString receipts = kova.write(fileName(Declarant, Key), {OneReceiptLine, OtherReceiptLine});
 
         // A new declaration: its modality decides the rate (0.009901: 9.90 + 19.80).
         ChildRun run = kova.declimport(
-            {QStringLiteral("--modalidad"), QStringLiteral("1"), Declarante, Periodo, receipts});
+            {QStringLiteral("--modalidad"), QStringLiteral("1"), Declarant, Periodo, receipts});
         QVERIFY2(run.mismatch(0, {}).isEmpty(), qPrintable(run.mismatch(0, {})));
         QCOMPARE(run.output.split(QLatin1Char('\n'), Qt::SkipEmptyParts),
                  (QStringList{receipts + QStringLiteral(": 2 leídas, 2 cargadas, 0 rechazadas"),
                               QStringLiteral("Total: 2 leídas, 2 cargadas, 0 rechazadas. Casilla 401: 30. "
                                              "Casilla 405: 30. Estado: datos de pago incompletos.")}));
         QCOMPARE(kova.boxes(), (list("401=30", "403=30", "405=30", "500=01", "501=2", "871=0", "999=X")));
-        QCOMPARE(kova.rows(QStringLiteral("SELECT estado FROM CAB WHERE doc_id_d = ?"), {Declarante}),
+        QCOMPARE(kova.rows(QStringLiteral("SELECT estado FROM CAB WHERE doc_id_d = ?"), {Declarant}),
                  QStringList{QStringLiteral("9")});
 
         // The user completes the payment in the declaration window.
@@ -276,8 +276,8 @@ private slots:
 
         // The cash sales of the month join the saved declaration: its lines stay, the typed boxes
         // are kept and the computed ones follow the detail (9.90 + 19.80 + 29.70).
-        const QString cashSales = kova.write(fileName(Declarante, Key, QStringLiteral("VC")), {Contado});
-        run = kova.declimport({Declarante, Periodo, cashSales});
+        const QString cashSales = kova.write(fileName(Declarant, Key, QStringLiteral("VC")), {CashSaleLine});
+        run = kova.declimport({Declarant, Periodo, cashSales});
         QVERIFY2(run.mismatch(0, {}).isEmpty(), qPrintable(run.mismatch(0, {})));
         QVERIFY2(run.output.contains(QStringLiteral("Casilla 401: 59. Casilla 405: 55. Estado: completa.")),
                  qPrintable(run.output));
@@ -288,7 +288,7 @@ private slots:
                                           "por_tasa_p FROM F947PDETVC ORDER BY 1")),
                  (list("10405060707 03 29.70 0.0099", "20000000001 9.90", "20555666773 19.80")));
         QCOMPARE(
-            kova.rows(QStringLiteral("SELECT estado, efectivo FROM CAB WHERE doc_id_d = ?"), {Declarante}),
+            kova.rows(QStringLiteral("SELECT estado, efectivo FROM CAB WHERE doc_id_d = ?"), {Declarant}),
             QStringList{QStringLiteral("0|55")});
 
         // What the window shows of it, and what it would save again unchanged.
@@ -304,7 +304,7 @@ private slots:
         // The consistency check of the sending finds it balanced.
         const ChildRun check =
             kova.program(QStringLiteral("declcheck"),
-                         {integrator::submissionCommandLine({Declarante, Key}, QStringLiteral("10000001"))});
+                         {integrator::submissionCommandLine({Declarant, Key}, QStringLiteral("10000001"))});
         QVERIFY2(check.mismatch(0, {}).isEmpty(), qPrintable(check.mismatch(0, {})));
     }
 
@@ -313,24 +313,25 @@ private slots:
         KovaFolder kova;
         QVERIFY(kova.isValid());
         const QString badRuc =
-            QString(Dos).replace(QStringLiteral("20555666773"), QStringLiteral("20555666774"));
+            QString(OtherReceiptLine).replace(QStringLiteral("20555666773"), QStringLiteral("20555666774"));
         const QString badAmount =
-            QString(Dos).replace(QStringLiteral("2000.00|01"), QStringLiteral("12A4.00|01"));
+            QString(OtherReceiptLine).replace(QStringLiteral("2000.00|01"), QStringLiteral("12A4.00|01"));
         const QString withComma =
-            QString(Dos).replace(QStringLiteral("EMPRESA DOS SAC"), QStringLiteral("DOS, \"LA\" SAC"));
-        const QString receipts =
-            kova.write(fileName(Declarante, Key), {Uno, badRuc, badAmount, Uno, withComma});
+            QString(OtherReceiptLine)
+                .replace(QStringLiteral("EMPRESA DOS SAC"), QStringLiteral("DOS, \"LA\" SAC"));
+        const QString receipts = kova.write(fileName(Declarant, Key),
+                                            {OneReceiptLine, badRuc, badAmount, OneReceiptLine, withComma});
         const QString csv = kova.importFolder() + QStringLiteral("/rechazos.csv");
 
         const ChildRun run = kova.declimport({QStringLiteral("--modalidad=1"), QStringLiteral("--rechazos"),
-                                              csv, Declarante, Periodo, receipts});
+                                              csv, Declarant, Periodo, receipts});
         QVERIFY2(run.mismatch(1, {}).isEmpty(), qPrintable(run.mismatch(1, {})));
         const QString errorFile =
             kova.root() + QStringLiteral("RPT/") +
-            fileName(Declarante, Key).replace(QStringLiteral(".TXT"), QStringLiteral(".Err"));
+            fileName(Declarant, Key).replace(QStringLiteral(".TXT"), QStringLiteral(".Err"));
         const QStringList spool =
             kova.rows(QStringLiteral("SELECT Archivo FROM SPOOL WHERE CodRep = 'PER001' AND Doc_id_d = ?"),
-                      {Declarante});
+                      {Declarant});
         QCOMPARE(spool.size(), 1);
         QVERIFY(QFile::exists(kova.root() + QStringLiteral("RPT/") + spool.first()));
         const QStringList output = run.output.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
@@ -357,7 +358,7 @@ private slots:
         } expected[] = {
             {2, s("1"), s("0001"), badRuc},
             {3, s("9"), s("0885"), badAmount},
-            {4, s(""), s("0228"), Uno},
+            {4, s(""), s("0228"), OneReceiptLine},
             {5, s("2"), s("0239"), s("\"") + QString(withComma).replace(s("\""), s("\"\"")) + s("\"")}};
         for (int i = 0; i < 4; ++i) {
             const QString prefix = receipts + QLatin1Char(',') + QString::number(expected[i].line) +
@@ -375,19 +376,19 @@ private slots:
     {
         KovaFolder kova;
         QVERIFY(kova.isValid());
-        QCOMPARE(kova.saveNew({Uno}), 0);
+        QCOMPARE(kova.saveNew({OneReceiptLine}), 0);
         // A working copy someone has open in the window is not the import's to touch.
         kova.execute(QStringLiteral("INSERT INTO TMPF947PCAB (tip_doc_per, num_doc_per, des_razon) "
                                     "VALUES ('6', '20999999999', 'EN EDICION')"));
         const QByteArray before = kova.databaseHash();
 
         // The saved voucher again, and a new one: the first is refused against the saved detail.
-        const QString second = kova.write(fileName(Declarante, Key), {Uno, Dos});
+        const QString second = kova.write(fileName(Declarant, Key), {OneReceiptLine, OtherReceiptLine});
         // A relative path is the caller's, not the integrator folder's.
         ProgramRunner declimport(QStringLiteral("declimport"), QStringLiteral("2014-06-15T10:30:00"));
         const ChildRun run =
             declimport.run(kova.iniFolder(), {QStringLiteral("--validar"), QStringLiteral("--rechazos"),
-                                              QStringLiteral("rechazos.csv"), Declarante, Periodo, second});
+                                              QStringLiteral("rechazos.csv"), Declarant, Periodo, second});
         QCOMPARE(declimport.leftInWorkFolder(), QStringList{QStringLiteral("rechazos.csv")});
         QVERIFY2(run.mismatch(1, {}).isEmpty(), qPrintable(run.mismatch(1, {})));
         QVERIFY2(
@@ -396,8 +397,8 @@ private slots:
             qPrintable(run.output));
         QCOMPARE(kova.databaseHash(), before);
         QCOMPARE(fileLines(kova.root() + QStringLiteral("RPT/") +
-                           fileName(Declarante, Key).replace(QStringLiteral(".TXT"), QStringLiteral(".Log"))),
-                 QStringList{Uno});
+                           fileName(Declarant, Key).replace(QStringLiteral(".TXT"), QStringLiteral(".Log"))),
+                 QStringList{OneReceiptLine});
         QVERIFY(QString::fromUtf8(fileBytes(declimport.workFolder() + QStringLiteral("/rechazos.csv")))
                     .contains(QStringLiteral(",1,,0228,")));
     }
@@ -406,32 +407,32 @@ private slots:
     {
         KovaFolder kova;
         QVERIFY(kova.isValid());
-        const QString own = kova.write(fileName(Declarante, Key), {Uno});
-        const QString other = kova.write(fileName(Ajeno, Key), {Uno});
+        const QString own = kova.write(fileName(Declarant, Key), {OneReceiptLine});
+        const QString other = kova.write(fileName(OtherUsersDeclarant, Key), {OneReceiptLine});
         const QStringList newOne = {QStringLiteral("--modalidad"), QStringLiteral("1")};
 
         // A user of type "1" works only on his own declarants.
         kova.setIni(kovaini::SysUser, QStringLiteral("CONTADOR"));
-        ChildRun run = kova.declimport(newOne + QStringList{Declarante, Periodo, own});
+        ChildRun run = kova.declimport(newOne + QStringList{Declarant, Periodo, own});
         QVERIFY2(run.mismatch(2, QStringLiteral("El usuario CONTADOR no puede trabajar con el declarante ") +
-                                     Declarante)
+                                     Declarant)
                      .isEmpty(),
                  qPrintable(run.errors));
-        QCOMPARE(kova.declimport(newOne + QStringList{Ajeno, Periodo, other}).exitCode, 0);
+        QCOMPARE(kova.declimport(newOne + QStringList{OtherUsersDeclarant, Periodo, other}).exitCode, 0);
 
         // Once sent, the period has no saved declaration: a new one needs its modality again, and
         // the sent one stays as it was sent.
         kova.setIni(kovaini::SysUser, QStringLiteral("ADMIN"));
-        QCOMPARE(kova.declimport(newOne + QStringList{Declarante, Periodo, own}).exitCode, 0);
+        QCOMPARE(kova.declimport(newOne + QStringList{Declarant, Periodo, own}).exitCode, 0);
         const ChildRun sent =
-            kova.program(QStringLiteral("kovaris"), {QStringLiteral("enviar"), Declarante, Key});
+            kova.program(QStringLiteral("kovaris"), {QStringLiteral("enviar"), Declarant, Key});
         QVERIFY2(sent.exitCode == 0, qPrintable(sent.errors));
         const QStringList history =
             kova.rows(QStringLiteral("SELECT correl || num_doc_per || mto_detcp FROM HF947PDETCP UNION ALL "
                                      "SELECT correl || control FROM HCAB"));
-        run = kova.declimport({Declarante, Periodo, own});
-        QVERIFY2(run.mismatch(2, SenaleModalidad).isEmpty(), qPrintable(run.errors));
-        run = kova.declimport(newOne + QStringList{QStringLiteral("--rectifica"), Declarante, Periodo, own});
+        run = kova.declimport({Declarant, Periodo, own});
+        QVERIFY2(run.mismatch(2, ModalityRequired).isEmpty(), qPrintable(run.errors));
+        run = kova.declimport(newOne + QStringList{QStringLiteral("--rectifica"), Declarant, Periodo, own});
         QVERIFY2(run.mismatch(0, {}).isEmpty(), qPrintable(run.errors));
         QCOMPARE(kova.boxes().filter(QStringLiteral("871=")), QStringList{QStringLiteral("871=1")});
         QCOMPARE(kova.rows(QStringLiteral("SELECT correl || num_doc_per || mto_detcp FROM HF947PDETCP UNION "
@@ -439,7 +440,7 @@ private slots:
                  history);
 
         // Options of a new declaration that disagree with the saved one.
-        run = kova.declimport({QStringLiteral("--modalidad"), QStringLiteral("7"), Declarante, Periodo, own});
+        run = kova.declimport({QStringLiteral("--modalidad"), QStringLiteral("7"), Declarant, Periodo, own});
         QVERIFY2(run.mismatch(2, QStringLiteral("La declaración ya ha sido registrada.")).isEmpty(),
                  qPrintable(run.errors));
     }
@@ -449,15 +450,15 @@ private slots:
     {
         KovaFolder kova;
         QVERIFY(kova.isValid());
-        QCOMPARE(kova.saveNew({Uno}), 0);
+        QCOMPARE(kova.saveNew({OneReceiptLine}), 0);
         // Interest that is not a number, as no window would store it.
         kova.execute(
             QStringLiteral("INSERT INTO DET (tip_doc_d, doc_id_d, periodo, formulario, casilla, i_valor, "
                            "idcasilla, cNumero) VALUES (6, ?, ?, '0947', '404', '12abc', '01', '')"),
-            {Declarante, Key});
+            {Declarant, Key});
         const QByteArray before = kova.databaseHash();
-        const QString second = kova.write(fileName(Declarante, Key), {Dos});
-        const ChildRun run = kova.declimport({Declarante, Periodo, second});
+        const QString second = kova.write(fileName(Declarant, Key), {OtherReceiptLine});
+        const ChildRun run = kova.declimport({Declarant, Periodo, second});
         QCOMPARE(run.exitCode, 3);
         QVERIFY2(!run.errors.trimmed().isEmpty(), qPrintable(run.output));
         QVERIFY2(!run.output.contains(QStringLiteral("Casilla 401")), qPrintable(run.output));
@@ -471,40 +472,42 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("message");
         const QStringList m1 = {QStringLiteral("--modalidad"), QStringLiteral("1")};
-        const QString file = QStringLiteral("@/") + fileName(Declarante, Key);
+        const QString file = QStringLiteral("@/") + fileName(Declarant, Key);
         QTest::newRow("no arguments") << QStringList() << "" << 2 << "Uso: declimport";
         QTest::newRow("unknown option")
-            << list("--grabar", Declarante, Periodo, file) << "" << 2 << "Opción desconocida: --grabar";
+            << list("--grabar", Declarant, Periodo, file) << "" << 2 << "Opción desconocida: --grabar";
         QTest::newRow("period not MMYYYY")
-            << m1 + list(Declarante, "2014-05", file) << "" << 2 << "El período no es válido.";
-        QTest::newRow("next month") << m1 + list(Declarante, "072014", file) << "" << 2
+            << m1 + list(Declarant, "2014-05", file) << "" << 2 << "El período no es válido.";
+        QTest::newRow("next month") << m1 + list(Declarant, "072014", file) << "" << 2
                                     << "El período no es válido.";
         QTest::newRow("before 10/2002")
-            << m1 + list(Declarante, "092002", file) << "" << 2 << "El período no es válido.";
-        QTest::newRow("month 13") << m1 + list(Declarante, "132013", file) << "" << 2
+            << m1 + list(Declarant, "092002", file) << "" << 2 << "El período no es válido.";
+        QTest::newRow("month 13") << m1 + list(Declarant, "132013", file) << "" << 2
                                   << "El período no es válido.";
         QTest::newRow("unknown declarant")
             << m1 + list("20999999999", Periodo, file) << "" << 2 << "no está registrado como declarante";
         QTest::newRow("new without modality")
-            << list(Declarante, Periodo, file) << Uno << 2 << SenaleModalidad;
+            << list(Declarant, Periodo, file) << OneReceiptLine << 2 << ModalityRequired;
         QTest::newRow("unknown modality")
-            << list("--modalidad", "9", Declarante, Periodo, file) << Uno << 2 << SenaleModalidad;
+            << list("--modalidad", "9", Declarant, Periodo, file) << OneReceiptLine << 2 << ModalityRequired;
         QTest::newRow("another period's file")
-            << m1 + list(Declarante, Periodo, s("@/") + fileName(Declarante, s("201404"))) << Uno << 2
+            << m1 + list(Declarant, Periodo, s("@/") + fileName(Declarant, s("201404"))) << OneReceiptLine
+            << 2
             << "no es del RUC 20100123453 y período 05/2014: su nombre debe ser 094720100123453201405.TXT o "
                "094720100123453201405VC.TXT";
-        QTest::newRow("missing file") << m1 + list(Declarante, Periodo, file) << "" << 2
+        QTest::newRow("missing file") << m1 + list(Declarant, Periodo, file) << "" << 2
                                       << "En la ruta indicada, no se encuentra el archivo a transferir";
-        QTest::newRow("13 separators") << m1 + list(Declarante, Periodo, file) << QString(Uno).chopped(1) << 2
-                                       << "El archivo de importación no tiene el número de campos correctos";
+        QTest::newRow("13 separators")
+            << m1 + list(Declarant, Periodo, file) << QString(OneReceiptLine).chopped(1) << 2
+            << "El archivo de importación no tiene el número de campos correctos";
         QTest::newRow("cash sales before 04/2005")
-            << m1 + list(Declarante, "032005", s("@/") + fileName(Declarante, s("200503"), s("VC")))
-            << Contado << 2 << "se importan desde el período 04/2005";
+            << m1 + list(Declarant, "032005", s("@/") + fileName(Declarant, s("200503"), s("VC")))
+            << CashSaleLine << 2 << "se importan desde el período 04/2005";
         QTest::newRow("database cannot be opened")
-            << m1 + list(Declarante, Periodo, file) << Uno << 3 << "No se encuentra el archivo";
-        QTest::newRow("save fails") << m1 + list(Declarante, Periodo, file) << Uno << 3 << "3051";
-        QTest::newRow("declaration busy")
-            << m1 + list(Declarante, Periodo, file) << Uno << 4 << "Otra copia de declimport está importando";
+            << m1 + list(Declarant, Periodo, file) << OneReceiptLine << 3 << "No se encuentra el archivo";
+        QTest::newRow("save fails") << m1 + list(Declarant, Periodo, file) << OneReceiptLine << 3 << "3051";
+        QTest::newRow("declaration busy") << m1 + list(Declarant, Periodo, file) << OneReceiptLine << 4
+                                          << "Otra copia de declimport está importando";
     }
     void exitStatuses()
     {
@@ -538,7 +541,7 @@ private slots:
             session.rutaSistema = kova.root();
             held = std::make_unique<SingleInstance>(
                 importLockFolder(session),
-                importLockName({Declarante, Period::fromStored(Key), QStringLiteral("0947")}));
+                importLockName({Declarant, Period::fromStored(Key), QStringLiteral("0947")}));
             QVERIFY(held->isFirst());
         }
         const ChildRun run = kova.declimport(arguments);

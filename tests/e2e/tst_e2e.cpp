@@ -30,10 +30,10 @@ namespace {
 
 // The seeded declarant of user ADMIN whose April 2014 declaration walks the road, and the two
 // subjects typed in by hand. The import brings a third one.
-const QString Declarante = QStringLiteral("20100123453");
-const QString Empresa = QStringLiteral("20555666773");
-const QString Persona = QStringLiteral("10405060707");
-const QString Importada = QStringLiteral("20000000001");
+const QString Declarant = QStringLiteral("20100123453");
+const QString Company = QStringLiteral("20555666773");
+const QString Person = QStringLiteral("10405060707");
+const QString ImportedSubject = QStringLiteral("20000000001");
 const QString Periodo = QStringLiteral("201404");
 // Today is 15 May 2014: April is a closed month and every series rule of the road is the
 // plain one (letters only in the first position of a voucher series).
@@ -45,8 +45,8 @@ const QStringList FirstBoxes = {QStringLiteral("401=59"), QStringLiteral("402=(5
                                 QStringLiteral("403=54"), QStringLiteral("404=1"),
                                 QStringLiteral("405=55"), QStringLiteral("410=55")};
 
-const QString SinInconsistencias = QStringLiteral("La declaración no presenta inconsistencias.");
-const QString Grabada = QStringLiteral("La declaración ha sido grabada satisfactoriamente.");
+const QString NoInconsistencies = QStringLiteral("La declaración no presenta inconsistencias.");
+const QString SavedMessage = QStringLiteral("La declaración ha sido grabada satisfactoriamente.");
 const QString VoucherSaved = QStringLiteral("La información se grabó satisfactoriamente");
 
 // ---- Working a window as a user does ----
@@ -235,7 +235,7 @@ class TestWholeRoad : public QObject {
     {
         if (rectifica)
             click(window, QStringLiteral("OptRectifica_1"));
-        choose(window, QStringLiteral("CmbRuc"), Declarante);
+        choose(window, QStringLiteral("CmbRuc"), Declarant);
         type(window, QStringLiteral("MkePeriodo"), QStringLiteral("042014"));
         choose(window, QStringLiteral("CmbModPer"), QStringLiteral("HIDROCARBUROS"));
         showTab(window, 1);
@@ -245,7 +245,7 @@ class TestWholeRoad : public QObject {
     void enterCompany(const QWidget& window)
     {
         m_opener.expect([this](QDialog& subject) {
-            type(subject, QStringLiteral("TxtNumRuc"), Empresa);
+            type(subject, QStringLiteral("TxtNumRuc"), Company);
             type(subject, QStringLiteral("TxtNombres"), QStringLiteral("ESTACION ACME S.A.C."));
             m_opener.expect([this](QDialog& receipt) {
                 typeDocument(receipt, "1", "1", "15042014", QStringLiteral("TxtMtoBase"), "1000");
@@ -264,7 +264,7 @@ class TestWholeRoad : public QObject {
     void enterPerson(const QWidget& window)
     {
         m_opener.expect([this](QDialog& subject) {
-            type(subject, QStringLiteral("TxtNumRuc"), Persona);
+            type(subject, QStringLiteral("TxtNumRuc"), Person);
             type(subject, QStringLiteral("TxtApePat"), QStringLiteral("QUISPE"));
             type(subject, QStringLiteral("TxtApeMat"), QStringLiteral("MAMANI"));
             type(subject, QStringLiteral("TxtNombres"), QStringLiteral("JUAN CARLOS"));
@@ -284,9 +284,9 @@ class TestWholeRoad : public QObject {
     void importFile(const QWidget& window)
     {
         QFile file(
-            m_importFolder.filePath(QStringLiteral("0947") + Declarante + Periodo + QStringLiteral(".TXT")));
+            m_importFolder.filePath(QStringLiteral("0947") + Declarant + Periodo + QStringLiteral(".TXT")));
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(Importada.toLatin1() +
+        file.write(ImportedSubject.toLatin1() +
                    "|EMPRESA IMPORTADA SAC||||1|25|16/04/2014|3000.00|01|1|345|11/04/2014|3000.00|\r\n");
         file.close();
         m_opener.expect([this](QDialog& import) {
@@ -369,7 +369,7 @@ class TestWholeRoad : public QObject {
     QString send()
     {
         const ChildRun run =
-            runProgram(QStringLiteral("kovaris"), {QStringLiteral("enviar"), Declarante, Periodo});
+            runProgram(QStringLiteral("kovaris"), {QStringLiteral("enviar"), Declarant, Periodo});
         if (run.exitCode != 0)
             qWarning("kovaris enviar: %d %s", run.exitCode, qPrintable(run.errors));
         return run.output.trimmed();
@@ -418,12 +418,12 @@ private slots:
         QCOMPARE(messages().texts(),
                  (QStringList{VoucherSaved, VoucherSaved,
                               QStringLiteral("Archivo : ") +
-                                  m_importFolder.filePath(QStringLiteral("0947") + Declarante + Periodo) +
+                                  m_importFolder.filePath(QStringLiteral("0947") + Declarant + Periodo) +
                                   QStringLiteral(
                                       ".TXT transferido\nLíneas leídas: 1   Transferidas: 1   Rechazadas: 0"),
-                              SinInconsistencias, Grabada}));
+                              NoInconsistencies, SavedMessage}));
 
-        const QVariantList key{Declarante, Periodo};
+        const QVariantList key{Declarant, Periodo};
         QCOMPARE(rows(QStringLiteral(
                           "SELECT estado, rectifica, efectivo FROM CAB WHERE doc_id_d = ? AND periodo = ?"),
                       key),
@@ -433,9 +433,9 @@ private slots:
                                 "WHERE doc_id_d = ? "
                                 "AND periodo = ? ORDER BY num_doc_per"),
                  key),
-            (QStringList{Persona + QStringLiteral("||2000|19.8"),
-                         Importada + QStringLiteral("|EMPRESA IMPORTADA SAC|3000|29.7"),
-                         Empresa + QStringLiteral("|ESTACION ACME S.A.C.|1000|9.9")}));
+            (QStringList{Person + QStringLiteral("||2000|19.8"),
+                         ImportedSubject + QStringLiteral("|EMPRESA IMPORTADA SAC|3000|29.7"),
+                         Company + QStringLiteral("|ESTACION ACME S.A.C.|1000|9.9")}));
         QCOMPARE(
             rows(QStringLiteral("SELECT tip_doc_detcp, mto_detcp * 1 FROM F947PDETCP WHERE doc_id_d = ? AND "
                                 "periodo = ? ORDER BY num_doc_per, tip_doc_detcp"),
@@ -444,7 +444,7 @@ private slots:
         QCOMPARE(rows(QStringLiteral(
                           "SELECT num_doc_per, tip_cp FROM F947PDETVC WHERE doc_id_d = ? AND periodo = ?"),
                       key),
-                 QStringList{Persona + QStringLiteral("|03")});
+                 QStringList{Person + QStringLiteral("|03")});
     }
 
     void theSavedDeclarationReportShowsItsBoxes()
@@ -456,7 +456,7 @@ private slots:
                               QStringLiteral("frmPreview")}));
         QVERIFY(previewed.contains(QStringLiteral("DETERMINACION DE LA DEUDA TRIBUTARIA")));
         QCOMPARE(reportBoxes(lines), FirstBoxes);
-        QCOMPARE(drawnAt(lines, 3500, 1170), Declarante);
+        QCOMPARE(drawnAt(lines, 3500, 1170), Declarant);
         QCOMPARE(drawnAt(lines, 7740, 1450), QStringLiteral("04/2014"));
         // A saved declaration has neither control nor order number yet.
         QVERIFY(!lines.join(QLatin1Char('\n')).contains(QStringLiteral("NRO. CONTROL")));
@@ -466,7 +466,7 @@ private slots:
     void theIntegratorSendsIt()
     {
         QCOMPARE(send(), QStringLiteral("Enviada: control 10000001, correl 001"));
-        const QVariantList key{Declarante, Periodo};
+        const QVariantList key{Declarant, Periodo};
         QCOMPARE(rows(QStringLiteral("SELECT count(*) FROM CAB WHERE doc_id_d = ? AND periodo = ?"), key),
                  QStringList{QStringLiteral("0")});
         QCOMPARE(
@@ -506,12 +506,12 @@ private slots:
         });
         command("mnuModificarE");
         const QString row =
-            Declarante + QStringLiteral("|DISTRIBUIDORA ANDINA S.A.C.|042014|0947|%1|15/05/2014|10000001|0");
+            Declarant + QStringLiteral("|DISTRIBUIDORA ANDINA S.A.C.|042014|0947|%1|15/05/2014|10000001|0");
         QCOMPARE(listed, QStringList{row.arg(QString())});
         QCOMPARE(control, QStringLiteral("10000001"));
         QCOMPARE(shownOrder, QString());
         QCOMPARE(messages().texts(),
-                 (QStringList{QStringLiteral("     El digito Verificador es incorrecto"), Grabada}));
+                 (QStringList{QStringLiteral("     El digito Verificador es incorrecto"), SavedMessage}));
         QCOMPARE(rows(QStringLiteral("SELECT norden FROM HCAB WHERE correl = '001'")), QStringList{orden});
         QCOMPARE(afterwards, QStringList{row.arg(orden)});
         // The name gives way on a small screen; the order number just registered shows whole.
@@ -545,16 +545,16 @@ private slots:
         QVERIFY(messages().texts().value(0).startsWith(QStringLiteral("Recuerde que debe ingresar toda")));
         QCOMPARE(messages().texts().mid(1),
                  (QStringList{QStringLiteral("Archivo : ") +
-                                  m_importFolder.filePath(QStringLiteral("0947") + Declarante + Periodo) +
+                                  m_importFolder.filePath(QStringLiteral("0947") + Declarant + Periodo) +
                                   QStringLiteral(
                                       ".TXT transferido\nLíneas leídas: 1   Transferidas: 1   Rechazadas: 0"),
-                              SinInconsistencias, Grabada}));
+                              NoInconsistencies, SavedMessage}));
         QCOMPARE(send(), QStringLiteral("Enviada: control 10000002, correl 002"));
 
         QCOMPARE(
             rows(QStringLiteral("SELECT correl, control, norden, rectifica FROM HCAB WHERE doc_id_d = ? AND "
                                 "periodo = ? ORDER BY correl"),
-                 {Declarante, Periodo}),
+                 {Declarant, Periodo}),
             (QStringList{QStringLiteral("001|10000001|1234567890|0"), QStringLiteral("002|10000002||1")}));
         QCOMPARE(
             rows(QStringLiteral("SELECT correl, count(*) FROM HF947PCAB GROUP BY correl ORDER BY correl")),

@@ -66,7 +66,8 @@ private slots:
         QCOMPARE(result.status, ImportStatus::Finished);
         QCOMPARE(result.loaded, 3);
         QCOMPARE(result.refused, 0);
-        QCOMPARE(counterCaption(result.loaded, importtext::Transferidos), QStringLiteral("3 Transferidos"));
+        QCOMPARE(counterCaption(result.loaded, importtext::TransferredCaption),
+                 QStringLiteral("3 Transferidos"));
         QCOMPARE(transferredMessage(result).text,
                  QStringLiteral("Archivo : ") + h.inputPath(Receipts) +
                      QStringLiteral(" transferido\nLíneas leídas: 3   Transferidas: 3   Rechazadas: 0"));

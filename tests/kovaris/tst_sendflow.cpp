@@ -210,7 +210,7 @@ private slots:
                           list->visualItemRect(list->item(0, 1)).center());
         host.messages().answer(MsgAnswer::No);
         QTest::mouseClick(send, Qt::LeftButton);
-        QCOMPARE(host.messages().texts(), QStringList{PagoIncompletoPregunta});
+        QCOMPARE(host.messages().texts(), QStringList{IncompletePaymentQuestion});
         QCOMPARE(host.messages().shown().first().defaultAnswer, MsgAnswer::No);
         QCOMPARE(count(host.db(), QStringLiteral("HCAB")), 0);
         QCOMPARE(list->rowCount(), 2);
@@ -229,7 +229,7 @@ private slots:
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                           list->visualItemRect(list->item(0, 1)).center());
         QTest::mouseClick(send, Qt::LeftButton);
-        QCOMPARE(host.messages().texts(), QStringList{PagoIncompletoPregunta});
+        QCOMPARE(host.messages().texts(), QStringList{IncompletePaymentQuestion});
         QCOMPARE(dialog.lastOutcome().result, integrator::SendOutcome::Sent);
         QCOMPARE(count(host.db(), QStringLiteral("HCAB"), QStringLiteral(" WHERE doc_id_d = ?"), {Ruc}), 1);
         QCOMPARE(list->rowCount(), 0);

@@ -22,7 +22,7 @@ using namespace sample;
 
 namespace {
 
-const QString Contador = QStringLiteral("20444333228"); // the declarant of the type "1" user
+const QString AccountantsDeclarant = QStringLiteral("20444333228"); // the declarant of the type "1" user
 const QStringList AdminDeclarants = {Ruc, QStringLiteral("20555666773"), QStringLiteral("10405060707")};
 
 QByteArray fileBytes(const QString& path)
@@ -53,9 +53,9 @@ private slots:
     {
         TestHost host;
         HostDatabase& db = host.db();
-        for (const QString& ruc : AdminDeclarants + QStringList{Contador})
+        for (const QString& ruc : AdminDeclarants + QStringList{AccountantsDeclarant})
             saveDeclaration(db, consistentBoxes(), ruc);
-        const QString contadorIni = iniFor(host, QStringLiteral("CONTADOR"));
+        const QString accountantIni = iniFor(host, QStringLiteral("CONTADOR"));
 
         struct Run {
             QString ruc;
@@ -70,7 +70,8 @@ private slots:
             {AdminDeclarants[1], start(AdminDeclarants[1], QStringLiteral("ana"), host.iniFolder())});
         runs.push_back(
             {AdminDeclarants[2], start(AdminDeclarants[2], QStringLiteral("carla"), host.iniFolder())});
-        runs.push_back({Contador, start(Contador, QStringLiteral("dario"), contadorIni)});
+        runs.push_back(
+            {AccountantsDeclarant, start(AccountantsDeclarant, QStringLiteral("dario"), accountantIni)});
 
         QMap<QString, QList<int>> statuses;
         // How each sending ended, for the messages of the checks below.
@@ -92,7 +93,7 @@ private slots:
         }
         std::sort(statuses[Ruc].begin(), statuses[Ruc].end());
         QCOMPARE(statuses[Ruc], (QList<int>{0, 2}));
-        for (const QString& ruc : {AdminDeclarants[1], AdminDeclarants[2], Contador})
+        for (const QString& ruc : {AdminDeclarants[1], AdminDeclarants[2], AccountantsDeclarant})
             QCOMPARE(statuses[ruc], QList<int>{0});
 
         // One sending per declarant, each with its own control number and its own summary.

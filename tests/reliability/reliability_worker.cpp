@@ -2,7 +2,7 @@
 // with the module's own code:
 //   reliability_worker save SUBJECTS AMOUNT [RUC PERIOD]
 //       saves a declaration as the declaration window's "Grabar" does: the detail goes into the
-//       working tables, then GrabaDeclaracion stores it over what was saved. Every subject has
+//       working tables, then saveDeclarationForm stores it over what was saved. Every subject has
 //       one receipt of AMOUNT with one voucher.
 //   reliability_worker spool COUNT
 //       registers COUNT reports in the spool and writes their files, as the print dialog does, and
@@ -83,7 +83,7 @@ int save(HostDatabase& db, const QStringList& arguments)
         fillWorkingTables(db, subjects, amount);
         fill.commit();
     }
-    const DetailTotals totals = totalesDetalle(db);
+    const DetailTotals totals = detailTotals(db);
     DeclarationForm form;
     form.key = {arguments.value(2, QStringLiteral("20100123453")),
                 Period::fromStored(arguments.value(3, QStringLiteral("201405"))), QStringLiteral("0947")};
@@ -96,9 +96,9 @@ int save(HostDatabase& db, const QStringList& arguments)
     form.totalBase = totals.base;
     form.totalPercepcion = totals.percepcion;
     form.tasaPercepcion = DeclarationRate;
-    form.yaGrabada = isSavedDeclaration(db, form.key);
-    const SaveResult result = GrabaDeclaracion(db, form, Clock::today());
-    if (!result.rechazo.isEmpty() || result.yaNoGrabada) {
+    form.alreadySaved = isSavedDeclaration(db, form.key);
+    const SaveResult result = saveDeclarationForm(db, form, Clock::today());
+    if (!result.rechazo.isEmpty() || result.noLongerSaveable) {
         std::fprintf(stderr, "%s\n", qPrintable(result.rechazo));
         return 1;
     }

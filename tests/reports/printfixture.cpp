@@ -213,13 +213,13 @@ PrintHost::~PrintHost()
     Clock::setNow(QDateTime());
 }
 
-QString PrintHost::writeReport(const TestDeclaration& declaration, ReporteElegido report, int* pages)
+QString PrintHost::writeReport(const TestDeclaration& declaration, ChosenReport report, int* pages)
 {
     DeclarationRow row = declaration.row();
     row.nombre = QStringLiteral("DISTRIBUIDORA ANDINA S.A.C.");
     PrintedDeclaration printed = printedDeclarationOf(row, declaration.isSent());
     CargarCasillas(host.db(), printed);
-    const bool anexos = report == ReporteElegido::Anexos;
+    const bool anexos = report == ChosenReport::Annexes;
     const QString path = reportFilePath(
         host.session(), RegistraSpool(host.db(), anexos ? reportcode::Annexes : reportcode::Declaration, 6,
                                       row.ruc, host.session().usuarioSistema));
@@ -232,7 +232,7 @@ QString PrintHost::writeReport(const TestDeclaration& declaration, ReporteElegid
     return run.ok ? path : QString();
 }
 
-CheckedReport PrintHost::checkReport(const QList<TestDeclaration>& stored, ReporteElegido report,
+CheckedReport PrintHost::checkReport(const QList<TestDeclaration>& stored, ChosenReport report,
                                      const QString& golden)
 {
     CheckedReport checked;

@@ -93,10 +93,10 @@ struct PrintHost {
     /// Writes one report of a stored declaration as the print dialog does (boxes and payment
     /// loaded, report run by the driver) and answers the report file's path; `pages` gets the
     /// run's page count. An empty path when the run failed.
-    QString writeReport(const TestDeclaration& declaration, ReporteElegido report, int* pages = nullptr);
+    QString writeReport(const TestDeclaration& declaration, ChosenReport report, int* pages = nullptr);
     /// Stores the declarations, writes the report of the first one and compares it with the
     /// golden file `golden` of tests/reports/golden, every date and time masked.
-    CheckedReport checkReport(const QList<TestDeclaration>& stored, ReporteElegido report,
+    CheckedReport checkReport(const QList<TestDeclaration>& stored, ChosenReport report,
                               const QString& golden);
 
     TestHost host;

@@ -7,9 +7,9 @@
 
 namespace {
 
-const QString Sujeto1 = QStringLiteral("20555666773");
-const QString Sujeto2 = QStringLiteral("10405060707");
-const QString Sujeto3 = QStringLiteral("20444333228");
+const QString Subject1 = QStringLiteral("20555666773");
+const QString Subject2 = QStringLiteral("10405060707");
+const QString Subject3 = QStringLiteral("20444333228");
 const QString Legend = QStringLiteral(" DOC. QUE DIO ORIGEN A PERCEPCION");
 
 TestDeclaration withSubjects(TestDeclaration d, int subjects)
@@ -47,22 +47,22 @@ private slots:
 
         TestDeclaration example = withSubjects(TestDeclaration(), 2);
         example
-            .company(Sujeto1, QStringLiteral("COMBUSTIBLES DEL PACIFICO S.A."), QStringLiteral("1250.50"),
+            .company(Subject1, QStringLiteral("COMBUSTIBLES DEL PACIFICO S.A."), QStringLiteral("1250.50"),
                      QStringLiteral("25.01"))
-            .receipt(Sujeto1, QStringLiteral("0001"), QStringLiteral("00000001"), QStringLiteral("1000.00"),
+            .receipt(Subject1, QStringLiteral("0001"), QStringLiteral("00000001"), QStringLiteral("1000.00"),
                      QStringLiteral("20.00"))
-            .voucher(Sujeto1, QStringLiteral("0001"), QStringLiteral("00000001"), QStringLiteral("01"),
+            .voucher(Subject1, QStringLiteral("0001"), QStringLiteral("00000001"), QStringLiteral("01"),
                      QStringLiteral("F001"), QStringLiteral("123"), QStringLiteral("600.00"))
-            .voucher(Sujeto1, QStringLiteral("0001"), QStringLiteral("00000001"), QStringLiteral("03"),
+            .voucher(Subject1, QStringLiteral("0001"), QStringLiteral("00000001"), QStringLiteral("03"),
                      QStringLiteral("B001"), QStringLiteral("77"), QStringLiteral("400.00"))
-            .cashSale(Sujeto1, QStringLiteral("0002"), QStringLiteral("00000005"), QStringLiteral("12"),
+            .cashSale(Subject1, QStringLiteral("0002"), QStringLiteral("00000005"), QStringLiteral("12"),
                       QStringLiteral("250.50"), QStringLiteral("0.50"))
             // A credit note larger than the sale: the subject's sums fall below zero.
-            .person(Sujeto2, QStringLiteral("QUISPE"), QStringLiteral("MAMANI"),
+            .person(Subject2, QStringLiteral("QUISPE"), QStringLiteral("MAMANI"),
                     QStringLiteral("JUAN CARLOS"), QStringLiteral("-300.00"), QStringLiteral("-6.00"))
-            .receipt(Sujeto2, QStringLiteral("0001"), QStringLiteral("00000002"), QStringLiteral("-300.00"),
+            .receipt(Subject2, QStringLiteral("0001"), QStringLiteral("00000002"), QStringLiteral("-300.00"),
                      QStringLiteral("-6.00"))
-            .voucher(Sujeto2, QStringLiteral("0001"), QStringLiteral("00000002"), QStringLiteral("07"),
+            .voucher(Subject2, QStringLiteral("0001"), QStringLiteral("00000002"), QStringLiteral("07"),
                      QStringLiteral("FC01"), QStringLiteral("9"), QStringLiteral("-300.00"));
         QTest::newRow("receipt with two vouchers, cash sale, negative sums")
             << QList<TestDeclaration>{example} << QStringLiteral("anexos_ejemplo.PRN") << 1 << 0
@@ -74,26 +74,26 @@ private slots:
             << QList<TestDeclaration>{oneReceipt(TestDeclaration().sent(QStringLiteral("001"),
                                                                         QStringLiteral("1234567"),
                                                                         QStringLiteral("00012345")),
-                                                 Sujeto3, 41),
-                                      oneReceipt(TestDeclaration(), Sujeto1, 2)}
+                                                 Subject3, 41),
+                                      oneReceipt(TestDeclaration(), Subject1, 2)}
             << QStringLiteral("anexos_salto_de_pagina.PRN") << 2 << 1
             << QString(74, QLatin1Char(' ')) +
                    QStringLiteral("01  F001  1041            10/04/2005               10.00");
         // 11 + 31 vouchers + 1 for the cash sales + 3 of the footer: L ends at 46.
         QTest::newRow("legend on a new page")
-            << QList<TestDeclaration>{oneReceipt(TestDeclaration(), Sujeto1, 31)}
+            << QList<TestDeclaration>{oneReceipt(TestDeclaration(), Subject1, 31)}
             << QStringLiteral("anexos_leyenda_nueva_pagina.PRN") << 2 << 1
             << QStringLiteral("    1 Registros                               310.00               6.20");
         QTest::newRow("legend on the same page")
-            << QList<TestDeclaration>{oneReceipt(TestDeclaration(), Sujeto1, 30)}
+            << QList<TestDeclaration>{oneReceipt(TestDeclaration(), Subject1, 30)}
             << QStringLiteral("anexos_leyenda_misma_pagina.PRN") << 1 << 0
             << QStringLiteral("    1 Registros                               300.00               6.00");
         // Its line would otherwise only go out with a first voucher, while its amounts are summed.
         QTest::newRow("receipt without vouchers")
             << QList<TestDeclaration>{withSubjects(TestDeclaration(), 1)
-                                          .company(Sujeto1, QStringLiteral("COMBUSTIBLES DEL PACIFICO S.A."),
+                                          .company(Subject1, QStringLiteral("COMBUSTIBLES DEL PACIFICO S.A."),
                                                    QStringLiteral("100.00"), QStringLiteral("2.00"))
-                                          .receipt(Sujeto1, QStringLiteral("0001"),
+                                          .receipt(Subject1, QStringLiteral("0001"),
                                                    QStringLiteral("00000009"), QStringLiteral("100.00"),
                                                    QStringLiteral("2.00"))}
             << QStringLiteral("anexos_recibo_sin_comprobantes.PRN") << 1 << 0
@@ -111,7 +111,7 @@ private slots:
         QFETCH(int, legendPage);
         QFETCH(QString, line);
         PrintHost f;
-        const CheckedReport report = f.checkReport(stored, ReporteElegido::Anexos, golden);
+        const CheckedReport report = f.checkReport(stored, ChosenReport::Annexes, golden);
         QVERIFY2(report.failure.isEmpty(), qPrintable(report.failure));
         QVERIFY(report.markup.landscape);
         QCOMPARE(report.pages, pages);
@@ -140,23 +140,23 @@ private slots:
         QFETCH(bool, sent);
         PrintHost f;
         const auto declaration = [](TestDeclaration d, const QString& number) {
-            d.company(Sujeto1, QStringLiteral("UNO"), QStringLiteral("30.00"), QStringLiteral("0.60"))
-                .receipt(Sujeto1, QStringLiteral("FA02"), QStringLiteral("00000002"), QStringLiteral("20.00"),
-                         QStringLiteral("0.40"))
-                .voucher(Sujeto1, QStringLiteral("fa02"), QStringLiteral("00000002"), QStringLiteral("03"),
+            d.company(Subject1, QStringLiteral("UNO"), QStringLiteral("30.00"), QStringLiteral("0.60"))
+                .receipt(Subject1, QStringLiteral("FA02"), QStringLiteral("00000002"),
+                         QStringLiteral("20.00"), QStringLiteral("0.40"))
+                .voucher(Subject1, QStringLiteral("fa02"), QStringLiteral("00000002"), QStringLiteral("03"),
                          QStringLiteral("B001"), QStringLiteral("8"), QStringLiteral("5.00"))
-                .voucher(Sujeto1, QStringLiteral("FA02"), QStringLiteral("00000002"), QStringLiteral("01"),
+                .voucher(Subject1, QStringLiteral("FA02"), QStringLiteral("00000002"), QStringLiteral("01"),
                          QStringLiteral("F001"), QStringLiteral("9"), QStringLiteral("15.00"))
-                .receipt(Sujeto1, QStringLiteral("FA01"), QStringLiteral("00000001"), QStringLiteral("10.00"),
-                         QStringLiteral("0.20"))
-                .person(Sujeto2, QStringLiteral("QUISPE"), QStringLiteral("MAMANI"), QStringLiteral("ANA"),
+                .receipt(Subject1, QStringLiteral("FA01"), QStringLiteral("00000001"),
+                         QStringLiteral("10.00"), QStringLiteral("0.20"))
+                .person(Subject2, QStringLiteral("QUISPE"), QStringLiteral("MAMANI"), QStringLiteral("ANA"),
                         QStringLiteral("0"), QStringLiteral("0"))
-                .company(Sujeto3, QStringLiteral("TRES"), QStringLiteral("7.00"), QStringLiteral("0.07"))
-                .cashSale(Sujeto3, QStringLiteral("0002"), QStringLiteral("00000005"), QStringLiteral("12"),
+                .company(Subject3, QStringLiteral("TRES"), QStringLiteral("7.00"), QStringLiteral("0.07"))
+                .cashSale(Subject3, QStringLiteral("0002"), QStringLiteral("00000005"), QStringLiteral("12"),
                           QStringLiteral("4.00"), QStringLiteral("0.04"))
-                .cashSale(Sujeto3, QStringLiteral("0001"), QStringLiteral("00000007"), QStringLiteral("12"),
+                .cashSale(Subject3, QStringLiteral("0001"), QStringLiteral("00000007"), QStringLiteral("12"),
                           QStringLiteral("3.00"), QStringLiteral("0.03"))
-                .receipt(Sujeto3, QStringLiteral("0001"), number, QStringLiteral("1.00"),
+                .receipt(Subject3, QStringLiteral("0001"), number, QStringLiteral("1.00"),
                          QStringLiteral("0.01"));
             return d;
         };
@@ -195,12 +195,12 @@ private slots:
         }
         const QString last = sent ? QStringLiteral("00000009") : QStringLiteral("00000001");
         QCOMPARE(read, (QStringList{
-                           Sujeto2 + QStringLiteral(" QUISPE MAMANI,ANA"),
-                           Sujeto3 + QStringLiteral(" TRES"),
+                           Subject2 + QStringLiteral(" QUISPE MAMANI,ANA"),
+                           Subject3 + QStringLiteral(" TRES"),
                            QStringLiteral("  0001-") + last + QStringLiteral(" 2005-04-15 []"),
                            QStringLiteral("  0001-00000007 contado 12 3.00"),
                            QStringLiteral("  0002-00000005 contado 12 4.00"),
-                           Sujeto1 + QStringLiteral(" UNO"),
+                           Subject1 + QStringLiteral(" UNO"),
                            QStringLiteral("  FA01-00000001 2005-04-15 []"),
                            QStringLiteral("  FA02-00000002 2005-04-15 [01-F001-9 03-B001-8]"),
                        }));

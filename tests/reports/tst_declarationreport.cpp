@@ -7,9 +7,9 @@
 
 namespace {
 
-const QString Sujeto1 = QStringLiteral("20555666773");
-const QString Sujeto2 = QStringLiteral("10405060707");
-const QString Sujeto3 = QStringLiteral("20444333228");
+const QString Subject1 = QStringLiteral("20555666773");
+const QString Subject2 = QStringLiteral("10405060707");
+const QString Subject3 = QStringLiteral("20444333228");
 
 /// Page and y of the first text element reading `text`, less `above` (a table row's text is
 /// 50 twips below its top); (-1, -1) when there is none.
@@ -43,11 +43,11 @@ TestDeclaration threeSubjects()
         .box(721, QStringLiteral("1.2"))
         .box(871, QStringLiteral("0"))
         .cash(QStringLiteral("0"))
-        .company(Sujeto1, QStringLiteral("COMBUSTIBLES DEL PACIFICO S.A."), QStringLiteral("1000.00"),
+        .company(Subject1, QStringLiteral("COMBUSTIBLES DEL PACIFICO S.A."), QStringLiteral("1000.00"),
                  QStringLiteral("20.00"))
-        .person(Sujeto2, QStringLiteral("QUISPE"), QStringLiteral("MAMANI"), QStringLiteral("JUAN CARLOS"),
+        .person(Subject2, QStringLiteral("QUISPE"), QStringLiteral("MAMANI"), QStringLiteral("JUAN CARLOS"),
                 QStringLiteral("1500.50"), QStringLiteral("30.01"))
-        .company(Sujeto3, QStringLiteral("GRIFOS LA ESTRELLA E.I.R.L."), QStringLiteral("499.50"),
+        .company(Subject3, QStringLiteral("GRIFOS LA ESTRELLA E.I.R.L."), QStringLiteral("499.50"),
                  QStringLiteral("9.99"));
 }
 
@@ -108,8 +108,8 @@ private slots:
             << QStringLiteral("declaracion_diecinueve_sujetos.PRN") << 2 << QPoint(1, 1970) << QPoint(1, 2570)
             << QStringLiteral("              38");
         QTest::newRow("sent, with control and order numbers")
-            << QList<TestDeclaration>{sending(QStringLiteral("002"), QStringLiteral("1234567"), Sujeto1),
-                                      sending(QStringLiteral("001"), QStringLiteral("7654321"), Sujeto3)}
+            << QList<TestDeclaration>{sending(QStringLiteral("002"), QStringLiteral("1234567"), Subject1),
+                                      sending(QStringLiteral("001"), QStringLiteral("7654321"), Subject3)}
             << QStringLiteral("declaracion_enviada.PRN") << 1 << QPoint(0, 3320) << QPoint(0, 3920)
             << QStringLiteral("              20");
     }
@@ -122,7 +122,7 @@ private slots:
         QFETCH(QPoint, debt);
         QFETCH(QString, box403);
         PrintHost f;
-        const CheckedReport report = f.checkReport(stored, ReporteElegido::Declaracion, golden);
+        const CheckedReport report = f.checkReport(stored, ChosenReport::Declaration, golden);
         QVERIFY2(report.failure.isEmpty(), qPrintable(report.failure));
         const ReportMarkup& markup = report.markup;
         QCOMPARE(report.pages, pages);
@@ -140,7 +140,7 @@ private slots:
         PrintHost f;
         nineteenSubjects().store(f.host.db());
         const std::optional<ReportMarkup> markup =
-            readMarkupFile(f.writeReport(nineteenSubjects(), ReporteElegido::Declaracion));
+            readMarkupFile(f.writeReport(nineteenSubjects(), ChosenReport::Declaration));
         QVERIFY(markup);
         QCOMPARE(spotOf(*markup, QStringLiteral("20600000003    "), 50), QPoint(0, 3590));
         QCOMPARE(spotOf(*markup, QStringLiteral("20600000019    "), 50), QPoint(0, 7910));
@@ -169,7 +169,7 @@ private slots:
         many.store(f.host.db());
         int pages = 0;
         const std::optional<ReportMarkup> markup =
-            readMarkupFile(f.writeReport(many, ReporteElegido::Declaracion, &pages));
+            readMarkupFile(f.writeReport(many, ChosenReport::Declaration, &pages));
         QVERIFY(markup);
         QCOMPARE(pages, 11);
         const auto right = [](const MarkupElement& e) { return e.x + int(e.text.size()) * e.size * 12; };

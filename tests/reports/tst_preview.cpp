@@ -96,7 +96,7 @@ private slots:
             QVERIFY(preview.pageElements(0).isEmpty());
             trigger(preview, "tlbPrevia_5");
         });
-        MuestraReporte(f.ctx, QStringLiteral("00000099.PRN"), ModoVistaPrevia);
+        MuestraReporte(f.ctx, QStringLiteral("00000099.PRN"), PreviewMode);
         QCOMPARE(f.opener.opened(), QStringList{QStringLiteral("frmPreview")});
         QCOMPARE(pages, 1);
         QCOMPARE(f.host.messages().texts(),

@@ -167,7 +167,7 @@ private slots:
         QCOMPARE(dialog->property("HelpContextID").toInt(), enviadas ? 1015 : 1016);
         // The status bar shows the selected declaration.
         QCOMPARE(f.statusBar.numdoc(), rows.first().left(11));
-        QCOMPARE(f.statusBar.periodoEjercicio(), rows.first().mid(12, 6));
+        QCOMPARE(f.statusBar.fiscalPeriod(), rows.first().mid(12, 6));
     }
 
     void emptyListDoesNothing()

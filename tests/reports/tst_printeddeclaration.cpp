@@ -55,7 +55,7 @@ private slots:
         unused.replace(31, 10, QStringLiteral("OTRO DOC. "));
         f.host.db().execute(QStringLiteral("INSERT INTO PARAM (Numero, Argumento, Funcion) VALUES (?, ?, ?)"),
                             {QStringLiteral("044"), QStringLiteral("0"), unused});
-        const QMap<int, QString> names = CargaTiposDocumento(f.host.db());
+        const QMap<int, QString> names = documentTypeNames(f.host.db());
         QCOMPARE(names.keys(), (QList<int>{1, 4, 6, 7}));
         QCOMPARE(names.value(1), QStringLiteral("DNI       "));
         QCOMPARE(names.value(6), QStringLiteral("RUC       "));

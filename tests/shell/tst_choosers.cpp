@@ -300,7 +300,7 @@ private slots:
         const auto chooser = openChooser<FrmContAbrirE>(h, 1);
         selectRow(*chooser, 1);
         QCOMPARE((QStringList{h.statusBar.numdoc(), h.statusBar.razonsocial(), h.statusBar.formulario(),
-                              h.statusBar.periodoEjercicio()}),
+                              h.statusBar.fiscalPeriod()}),
                  (QStringList{Andina} + strings({"DISTRIBUIDORA ANDINA S.A.C.", "0947", "052014"})));
 
         // The declaration window registers an order number longer than any the list showed.
@@ -326,7 +326,7 @@ private slots:
         // The window system may still report the closed chooser active a moment later.
         QApplication::setActiveWindow(chooser.get());
         QCOMPARE((QStringList{h.statusBar.numdoc(), h.statusBar.razonsocial(), h.statusBar.formulario(),
-                              h.statusBar.periodoEjercicio()}),
+                              h.statusBar.fiscalPeriod()}),
                  (strings({"", "", "0947", ""})));
     }
 

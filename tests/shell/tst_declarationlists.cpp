@@ -16,7 +16,7 @@ QStringList keysOf(const QList<DeclarationRow>& rows)
 {
     QStringList keys;
     for (const DeclarationRow& row : rows)
-        keys.append(row.ruc + QLatin1Char('/') + row.periodoMMYYYY() +
+        keys.append(row.ruc + QLatin1Char('/') + row.periodMMYYYY() +
                     (row.correl.isEmpty() ? QString() : QLatin1Char('/') + row.correl));
     return keys;
 }

@@ -66,7 +66,7 @@ private slots:
         QCOMPARE(h.window.helpFile(), h.host.folder() + QStringLiteral("0947/declform.html"));
         QVERIFY(QFile::exists(h.window.helpFile()));
 
-        const BarradeEstadoKOVA& bar = h.window.barraDeEstado();
+        const BarradeEstadoKOVA& bar = h.window.kovaStatusBar();
         QCOMPARE(bar.objectName(), QStringLiteral("BarradeEstadoKOVA1"));
         QCOMPARE(bar.property("esruc").toInt(), 1);
         QCOMPARE(bar.property("formulario").toString(), QStringLiteral("0947"));
@@ -299,10 +299,10 @@ private slots:
         h.window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&h.window));
         QVERIFY(h.window.load());
-        h.window.barraDeEstado().setRazonsocial(QStringLiteral("DISTRIBUIDORA ANDINA S.A.C."));
+        h.window.kovaStatusBar().setRazonsocial(QStringLiteral("DISTRIBUIDORA ANDINA S.A.C."));
         QWidget* picture = h.window.findChild<QWidget*>(QStringLiteral("Picture1"));
         QTest::mouseMove(picture, picture->rect().center());
-        QTRY_VERIFY(h.window.barraDeEstado().razonsocial().isEmpty());
+        QTRY_VERIFY(h.window.kovaStatusBar().razonsocial().isEmpty());
     }
 };
 DECL_TEST(TestMainWindow)

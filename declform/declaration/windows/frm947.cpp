@@ -59,7 +59,7 @@ Frm947::Frm947(AppContext& context, Frm947Opening opening, Frm947Hooks hooks, QW
     setObjectName(QStringLiteral("Frm947"));
     setWindowTitle(Caption);
     buildUi();
-    abrir();
+    openDeclaration();
 }
 
 Frm947::~Frm947() = default;
@@ -77,9 +77,9 @@ void Frm947::setHelpContext(int context)
 void Frm947::buildUi()
 {
     m_tabs = named(new QTabWidget(this), QStringLiteral("SSTab1"));
-    m_tabs->addTab(buildIdentificacion(), QStringLiteral("&Identificación"));
-    m_tabs->addTab(buildPercepcion(), QStringLiteral("&Percepción"));
-    m_tabs->addTab(buildDeuda(), QStringLiteral("Deuda &Tributaria"));
+    m_tabs->addTab(buildIdentificationTab(), QStringLiteral("&Identificación"));
+    m_tabs->addTab(buildPerceptionTab(), QStringLiteral("&Percepción"));
+    m_tabs->addTab(buildDebtTab(), QStringLiteral("Deuda &Tributaria"));
     connect(m_tabs, &QTabWidget::currentChanged, this,
             [this](int index) { guarded([&] { onTabChanged(index); }); });
 
@@ -101,7 +101,7 @@ void Frm947::buildUi()
     resize(720, 460);
 }
 
-QWidget* Frm947::buildIdentificacion()
+QWidget* Frm947::buildIdentificationTab()
 {
     auto* page = new QWidget;
 
@@ -117,8 +117,8 @@ QWidget* Frm947::buildIdentificacion()
     m_rectificaSi =
         named(new QRadioButton(QStringLiteral("Si"), m_frameRectifica), QStringLiteral("OptRectifica_1"));
     m_rectificaNo->setChecked(true);
-    connect(m_rectificaNo, &QRadioButton::clicked, this, [this] { onRectifica(0); });
-    connect(m_rectificaSi, &QRadioButton::clicked, this, [this] { onRectifica(1); });
+    connect(m_rectificaNo, &QRadioButton::clicked, this, [this] { onRectifyingChosen(0); });
+    connect(m_rectificaSi, &QRadioButton::clicked, this, [this] { onRectifyingChosen(1); });
     auto* rectifica = new QHBoxLayout(m_frameRectifica);
     rectifica->addWidget(m_preguntaRectifica, 1);
     rectifica->addWidget(m_rectificaNo);
@@ -150,13 +150,13 @@ QWidget* Frm947::buildIdentificacion()
     m_txtNumRuc = readOnlyField(QStringLiteral("TxtNumRuc"), basicos);
     m_txtRazon = readOnlyField(QStringLiteral("TxtRazon"), basicos);
     m_mkePeriodo = named(new EntryEdit(basicos), QStringLiteral("MkePeriodo"));
-    m_mkePeriodo->setInputMask(PeriodoMask);
+    m_mkePeriodo->setInputMask(PeriodMask);
     typeEmptyMaskFromTheStart(*m_mkePeriodo);
     m_mkePeriodo->setKeyFilter(&EntryEdit::digitsOnly);
     m_mkePeriodo->setMaximumWidth(90);
     legible(*m_mkePeriodo);
     connect(m_mkePeriodo, &EntryEdit::edited, this, [this] { m_modificado = true; });
-    connect(m_mkePeriodo, &EntryEdit::left, this, [this] { guarded([&] { revisaPeriodo(); }); });
+    connect(m_mkePeriodo, &EntryEdit::left, this, [this] { guarded([&] { checkPeriod(); }); });
     m_lblControl = named(new QLabel(QStringLiteral("Nro. Control :"), basicos), QStringLiteral("LblControl"));
     m_txtControl = readOnlyField(QStringLiteral("TxtControl"), basicos);
     m_txtControl->setMaxLength(8);
@@ -188,7 +188,7 @@ QWidget* Frm947::buildIdentificacion()
     m_cmbModPer->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_cmbModPer->setMinimumContentsLength(30);
     legible(*m_cmbModPer);
-    connect(m_cmbModPer, &QComboBox::activated, this, [this] { guarded([&] { revisaPeriodo(); }); });
+    connect(m_cmbModPer, &QComboBox::activated, this, [this] { guarded([&] { checkPeriod(); }); });
     auto* modalidad = new QVBoxLayout(agente);
     modalidad->addWidget(instruccion);
     modalidad->addWidget(m_cmbModPer);
@@ -204,7 +204,7 @@ QWidget* Frm947::buildIdentificacion()
     return page;
 }
 
-QWidget* Frm947::buildPercepcion()
+QWidget* Frm947::buildPerceptionTab()
 {
     auto* page = new QWidget;
     auto* frame =
@@ -228,16 +228,16 @@ QWidget* Frm947::buildPercepcion()
     m_grid->horizontalHeader()->setHighlightSections(false);
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
         if (!m_refreshing)
-            guarded([&] { refrescaTotales(); });
+            guarded([&] { refreshTotals(); });
     });
-    connect(m_grid, &QTableView::doubleClicked, this, [this] { onOpciones(1); });
+    connect(m_grid, &QTableView::doubleClicked, this, [this] { onOptionButton(1); });
 
     const QStringList captions = {QStringLiteral("&Nuevo"), QStringLiteral("&Modificar"),
                                   QStringLiteral("&Eliminar"), QStringLiteral("Imp&ortar")};
     auto* commands = new QHBoxLayout;
     for (int i = 0; i < 4; ++i) {
         m_opciones[i] = button(captions[i], QStringLiteral("CmdOpciones_%1").arg(i), frame);
-        connect(m_opciones[i], &QPushButton::clicked, this, [this, i] { onOpciones(i); });
+        connect(m_opciones[i], &QPushButton::clicked, this, [this, i] { onOptionButton(i); });
         commands->addWidget(m_opciones[i]);
     }
     commands->addStretch();
@@ -275,8 +275,8 @@ EntryEdit* Frm947::boxField(int box)
     field->setKeyFilter(&EntryEdit::digitsOnly);
     field->setTextRule(boxTextAccepted);
     field->setMinimumWidth(140);
-    if (CasillasEditables.contains(box)) {
-        field->setMaxLength(largoAlSalir(box));
+    if (EditableBoxes.contains(box)) {
+        field->setMaxLength(lengthOnLeaving(box));
     } else {
         field->setEnabled(false);
         grey(*field);
@@ -289,7 +289,7 @@ EntryEdit* Frm947::boxField(int box)
     return field;
 }
 
-QWidget* Frm947::buildDeuda()
+QWidget* Frm947::buildDebtTab()
 {
     auto* page = new QWidget;
     auto* deuda = named(new QGroupBox(page), QStringLiteral("FraDeuda"));
@@ -298,9 +298,9 @@ QWidget* Frm947::buildDeuda()
     grid->setColumnStretch(0, 1);
     int row = 0;
     for (int box : Casillas) {
-        auto* caption = new QLabel(descripcionCasilla(box), deuda);
+        auto* caption = new QLabel(boxDescription(box), deuda);
         // The entered amounts are the lines in between the computed ones, as on the printed form.
-        if (CasillasEditables.contains(box) && box != 410)
+        if (EditableBoxes.contains(box) && box != 410)
             caption->setIndent(16);
         auto* number = new QLabel(QString::number(box), deuda);
         number->setFrameShape(QFrame::Box);

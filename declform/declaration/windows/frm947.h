@@ -80,34 +80,34 @@ protected:
 private:
     // Layout (frm947.cpp).
     void buildUi();
-    QWidget* buildIdentificacion();
-    QWidget* buildPercepcion();
-    QWidget* buildDeuda();
+    QWidget* buildIdentificationTab();
+    QWidget* buildPerceptionTab();
+    QWidget* buildDebtTab();
     EntryEdit* boxField(int box);
     void setHelpContext(int context);
 
     // Opening and header (frm947header.cpp).
-    void abrir();
-    void cargaLista();
+    void openDeclaration();
+    void loadDeclarants();
     void CargaIdent();
     void DesTodo();
-    bool nueva() const;
-    bool enviada() const;
+    bool isNew() const;
+    bool isSent() const;
     QString ruc() const;
-    QString periodoTexto() const;
+    QString enteredPeriodText() const;
     Period periodo() const;
-    QString modalidadItem() const;
-    StoredDeclaration declaracion() const;
+    QString modalityItem() const;
+    StoredDeclaration storedDeclaration() const;
     void onRucChosen(int index);
     void onRazonChanged();
-    void revisaPeriodo();
+    void checkPeriod();
     bool ValidaPeriodo();
     void BuscaTasa();
     bool ValidaContForm1();
-    void onRectifica(int index);
+    void onRectifyingChosen(int index);
     void onTabChanged(int index);
     void selectTab(int index);
-    void Activacion();
+    void onActivated();
 
     // Boxes, list and detail commands (frm947detail.cpp).
     bool RecuperaCasillas();
@@ -115,30 +115,30 @@ private:
     void onBoxChanged(int box);
     void onBoxEntered(int box);
     void onBoxLeft(int box);
-    void refrescaLista();
-    void refrescaConteo();
-    void refrescaTotales();
-    void totalesAlAbrir();
-    void onOpciones(int index);
-    int filaActual() const;
+    void refreshSubjectList();
+    void refreshSubjectCount();
+    void refreshTotals();
+    void totalsOnOpening();
+    void onOptionButton(int index);
+    int currentSubjectRow() const;
 
     // Commands (frm947commands.cpp).
     bool Grabar();
-    bool grabaDeclaracion();
-    bool registraOrden();
+    bool saveDeclaration();
+    bool registerOrder();
     void Validar();
     void Salir();
-    void cierra();
+    void closeWindow();
     DeclarationForm formulario() const;
     QMap<int, QString> casillas() const;
     PaymentData pago() const;
 
     // Services.
     MsgAnswer showMessage(const Message& message);
-    void mensaje(const QString& text, MsgIcon icon);
-    bool pregunta(const QString& text, MsgAnswer defaultAnswer = MsgAnswer::Yes);
+    void inform(const QString& text, MsgIcon icon);
+    bool ask(const QString& text, MsgAnswer defaultAnswer = MsgAnswer::Yes);
     /// A question on leaving: Yes, No or Cancel (stay).
-    MsgAnswer preguntaAlSalir(const QString& text);
+    MsgAnswer askOnLeaving(const QString& text);
     void status(Frm947Hooks::Panel panel, const QString& text);
     /// Runs a step that reads or writes the database; an engine error is shown in a box and the
     /// step answers false, leaving the window open.
@@ -149,14 +149,14 @@ private:
     Frm947Hooks m_hooks;
 
     bool m_modificado = false;
-    bool m_grabada = false; ///< stored when opened, or saved by this window since
+    bool m_saved = false; ///< stored when opened, or saved by this window since
     bool m_cargando = false;
     bool m_inTabRules = false;
     bool m_refreshing = false;
     bool m_shown = false;
     bool m_closing = false;
     QString m_rectifica;
-    QString m_numSujetos; ///< the count last shown under the list (the label's tag)
+    QString m_shownSubjectCount; ///< the count last shown under the list (the label's tag)
     int m_posicionSujeto = -1;
 
     QTabWidget* m_tabs = nullptr;

@@ -26,18 +26,18 @@
 #include <QRadioButton>
 
 namespace {
-const QString OrdenNoValido = QStringLiteral("     El número de orden no es válido");
-const QString DigitoIncorrecto = QStringLiteral("     El digito Verificador es incorrecto");
-const QString OrdenIncorrecto = QStringLiteral("El número de orden es incorrecto");
-const QString DigitoVerificadorIncorrecto = QStringLiteral("Digito verificador incorrecto");
-const QString OrdenCambiado = QStringLiteral(" El número de orden ha cambiado. ¿Desea guardar los cambios?");
-const QString FormularioModificado =
-    QStringLiteral("¿El formulario ha sido modificado, desea guardar los cambios?");
-const QString GrabandoDeclaracion = QStringLiteral("Grabando la declaración...");
+const QString OrderNumberNotValid = QStringLiteral("     El número de orden no es válido");
+const QString CheckDigitsWrong = QStringLiteral("     El digito Verificador es incorrecto");
+const QString OrderNumberWrong = QStringLiteral("El número de orden es incorrecto");
+const QString CheckDigitsNotValid = QStringLiteral("Digito verificador incorrecto");
+const QString OrderNumberChanged =
+    QStringLiteral(" El número de orden ha cambiado. ¿Desea guardar los cambios?");
+const QString FormChanged = QStringLiteral("¿El formulario ha sido modificado, desea guardar los cambios?");
+const QString SavingProgress = QStringLiteral("Grabando la declaración...");
 // Rows of detail from which saving takes long enough to show its progress.
 constexpr qint64 ProgressRows = 50000;
-const QString SinInconsistencias = QStringLiteral("La declaración no presenta inconsistencias.");
-const QString MensajesTxt = QStringLiteral("Mens.txt");
+const QString NoInconsistencies = QStringLiteral("La declaración no presenta inconsistencias.");
+const QString MessagesFileName = QStringLiteral("Mens.txt");
 } // namespace
 
 QMap<int, QString> Frm947::casillas() const
@@ -56,18 +56,18 @@ PaymentData Frm947::pago() const
 DeclarationForm Frm947::formulario() const
 {
     DeclarationForm form;
-    form.key = declaracion().key;
+    form.key = storedDeclaration().key;
     form.amounts = casillas();
     form.payment = pago();
     form.rectifica = m_rectificaSi->isChecked()   ? QStringLiteral("1")
                      : m_rectificaNo->isChecked() ? QStringLiteral("0")
                                                   : QString();
-    form.modalidad = numeroModalidad(modalidadItem());
-    form.numeroSujetos = m_numSujetos;
+    form.modalidad = modalityNumberOfItem(modalityItem());
+    form.numeroSujetos = m_shownSubjectCount;
     form.totalBase = m_txtBase->text();
     form.totalPercepcion = m_txtPercepcion->text();
     form.tasaPercepcion = m_ctx.session.tasaPercepcion;
-    form.yaGrabada = m_grabada || !nueva();
+    form.alreadySaved = m_saved || !isNew();
     return form;
 }
 
@@ -78,20 +78,20 @@ bool Frm947::Grabar()
         return false;
     bool saved = false;
     guarded([&] {
-        if (!enviada() && !ValidaContForm1())
+        if (!isSent() && !ValidaContForm1())
             return;
         if (ruc().size() == 8) {
-            mensaje(RucDeOcho, MsgIcon::Information);
+            inform(EightDigitRuc, MsgIcon::Information);
             return;
         }
-        saved = enviada() ? registraOrden() : grabaDeclaracion();
+        saved = isSent() ? registerOrder() : saveDeclaration();
     });
     if (saved)
         m_modificado = false;
     return saved;
 }
 
-bool Frm947::grabaDeclaracion()
+bool Frm947::saveDeclaration()
 {
     const DeclarationForm form = formulario();
     // A large declaration takes seconds to save: the window shows how it goes and lets the
@@ -100,8 +100,8 @@ bool Frm947::grabaDeclaracion()
     std::optional<QProgressDialog> progress;
     std::function<bool()> tick;
     QElapsedTimer sinceEvents;
-    if (filasDetalle(m_ctx.db) >= ProgressRows) {
-        progress.emplace(GrabandoDeclaracion, QStringLiteral("Cancelar"), 0, 0, this);
+    if (detailRowCount(m_ctx.db) >= ProgressRows) {
+        progress.emplace(SavingProgress, QStringLiteral("Cancelar"), 0, 0, this);
         progress->setObjectName(QStringLiteral("PrgGrabar"));
         progress->setWindowModality(Qt::ApplicationModal);
         progress->show();
@@ -115,54 +115,54 @@ bool Frm947::grabaDeclaracion()
             return !progress->wasCanceled();
         };
     }
-    const SaveResult saved = GrabaDeclaracion(m_ctx.db, form, Clock::today(), tick);
+    const SaveResult saved = saveDeclarationForm(m_ctx.db, form, Clock::today(), tick);
     progress.reset();
-    if (saved.cancelada)
+    if (saved.cancelled)
         return false;
     if (!saved.rechazo.isEmpty()) {
-        mensaje(saved.rechazo, MsgIcon::Critical);
+        inform(saved.rechazo, MsgIcon::Critical);
         return false;
     }
-    if (saved.yaNoGrabada) {
-        mensaje(DeclaracionYaNoGrabada, MsgIcon::Critical);
+    if (saved.noLongerSaveable) {
+        inform(NoLongerSaveable, MsgIcon::Critical);
         return false;
     }
-    m_grabada = true;
+    m_saved = true;
     m_ctx.session.pagoIncompleto = saved.pagoIncompleto;
-    if (nueva()) {
+    if (isNew()) {
         m_mkePeriodo->setEnabled(false);
         m_cmbRuc->setEnabled(false);
     }
     m_modificado = false;
-    if (const std::optional<QString> aviso = avisoImporte(form.amounts.value(405), form.amounts.value(410)))
-        mensaje(*aviso, MsgIcon::Information);
-    mensaje(DescripcionError(m_ctx.db,
-                             saved.pagoIncompleto ? DeclaracionGrabadaPagoIncompleto : DeclaracionGrabada),
-            MsgIcon::Exclamation);
+    if (const std::optional<QString> aviso = amountWarning(form.amounts.value(405), form.amounts.value(410)))
+        inform(*aviso, MsgIcon::Information);
+    inform(DescripcionError(m_ctx.db,
+                            saved.pagoIncompleto ? SavedPaymentIncompleteMessageNumber : SavedMessageNumber),
+           MsgIcon::Exclamation);
     return true;
 }
 
-bool Frm947::registraOrden()
+bool Frm947::registerOrder()
 {
     const QString orden = m_numOrden->text();
-    switch (revisaNumeroOrden(m_ctx.session.numeroControl, orden, m_digitosOrden->text())) {
+    switch (checkOrderNumber(m_ctx.session.numeroControl, orden, m_digitosOrden->text())) {
     case OrderNumberCheck::TooShort:
-        mensaje(OrdenNoValido, MsgIcon::Critical);
-        enfoca(m_digitosOrden);
+        inform(OrderNumberNotValid, MsgIcon::Critical);
+        focusField(m_digitosOrden);
         return false;
     case OrderNumberCheck::WrongDigits:
-        mensaje(DigitoIncorrecto, MsgIcon::Critical);
-        enfoca(m_digitosOrden);
+        inform(CheckDigitsWrong, MsgIcon::Critical);
+        focusField(m_digitosOrden);
         return false;
     case OrderNumberCheck::Valid:
         break;
     }
-    if (!registraNumeroOrden(m_ctx.db, declaracion(), orden)) {
-        mensaje(DeclaracionYaNoGrabada, MsgIcon::Critical);
+    if (!registerOrderNumber(m_ctx.db, storedDeclaration(), orden)) {
+        inform(NoLongerSaveable, MsgIcon::Critical);
         return false;
     }
     m_modificado = false;
-    mensaje(DescripcionError(m_ctx.db, DeclaracionGrabada), MsgIcon::Exclamation);
+    inform(DescripcionError(m_ctx.db, SavedMessageNumber), MsgIcon::Exclamation);
     return true;
 }
 
@@ -175,21 +175,21 @@ void Frm947::Validar()
         if (!ValidaContForm1())
             return;
         const QMap<int, QString> boxes = casillas();
-        if (const std::optional<QString> aviso = avisoImporte(boxes.value(405), boxes.value(410)))
-            mensaje(*aviso, MsgIcon::Information);
+        if (const std::optional<QString> aviso = amountWarning(boxes.value(405), boxes.value(410)))
+            inform(*aviso, MsgIcon::Information);
 
         Session& session = m_ctx.session;
         session.pagoIncompleto = false;
-        session.archivoMensajes = session.rutaSistema + MensajesTxt;
+        session.archivoMensajes = session.rutaSistema + MessagesFileName;
         const QStringList lines = inconsistencias(boxes, pago());
         QString error;
-        if (!escribeMensajes(session.archivoMensajes, lines, &error)) {
-            mensaje(session.archivoMensajes + QLatin1Char('\n') + error, MsgIcon::Critical);
+        if (!writeMessagesFile(session.archivoMensajes, lines, &error)) {
+            inform(session.archivoMensajes + QLatin1Char('\n') + error, MsgIcon::Critical);
             return;
         }
         session.pagoIncompleto = !lines.isEmpty();
         if (!session.pagoIncompleto)
-            mensaje(SinInconsistencias, MsgIcon::Exclamation);
+            inform(NoInconsistencies, MsgIcon::Exclamation);
         else if (m_hooks.showInconsistencies)
             m_hooks.showInconsistencies(*this, session.archivoMensajes);
     });
@@ -198,18 +198,18 @@ void Frm947::Validar()
 void Frm947::Salir()
 {
     // Cancel (or Escape) on the question stays in the window with everything entered.
-    if (m_modificado && enviada()) {
-        const MsgAnswer answer = preguntaAlSalir(OrdenCambiado);
+    if (m_modificado && isSent()) {
+        const MsgAnswer answer = askOnLeaving(OrderNumberChanged);
         if (answer == MsgAnswer::Cancel)
             return;
         if (answer == MsgAnswer::Yes) {
             switch (
-                revisaNumeroOrden(m_ctx.session.numeroControl, m_numOrden->text(), m_digitosOrden->text())) {
+                checkOrderNumber(m_ctx.session.numeroControl, m_numOrden->text(), m_digitosOrden->text())) {
             case OrderNumberCheck::TooShort:
-                mensaje(OrdenIncorrecto, MsgIcon::Critical);
+                inform(OrderNumberWrong, MsgIcon::Critical);
                 return;
             case OrderNumberCheck::WrongDigits:
-                mensaje(DigitoVerificadorIncorrecto, MsgIcon::Critical);
+                inform(CheckDigitsNotValid, MsgIcon::Critical);
                 return;
             case OrderNumberCheck::Valid:
                 break;
@@ -218,17 +218,17 @@ void Frm947::Salir()
                 return;
         }
     } else if (m_modificado) {
-        const MsgAnswer answer = preguntaAlSalir(FormularioModificado);
+        const MsgAnswer answer = askOnLeaving(FormChanged);
         if (answer == MsgAnswer::Cancel)
             return;
         // A save that was refused or failed keeps the window open with everything entered.
         if (answer == MsgAnswer::Yes && !Grabar())
             return;
     }
-    cierra();
+    closeWindow();
 }
 
-void Frm947::cierra()
+void Frm947::closeWindow()
 {
     status(Frm947Hooks::Panel::Ruc, QString());
     m_closing = true;
@@ -264,18 +264,18 @@ MsgAnswer Frm947::showMessage(const Message& message)
     return answer;
 }
 
-void Frm947::mensaje(const QString& text, MsgIcon icon)
+void Frm947::inform(const QString& text, MsgIcon icon)
 {
     showMessage({text, Caption, icon, MsgButtons::Ok, MsgAnswer::Ok});
 }
 
-bool Frm947::pregunta(const QString& text, MsgAnswer defaultAnswer)
+bool Frm947::ask(const QString& text, MsgAnswer defaultAnswer)
 {
     return showMessage({text, Caption, MsgIcon::Question, MsgButtons::YesNo, defaultAnswer}) ==
            MsgAnswer::Yes;
 }
 
-MsgAnswer Frm947::preguntaAlSalir(const QString& text)
+MsgAnswer Frm947::askOnLeaving(const QString& text)
 {
     return showMessage({text, Caption, MsgIcon::Question, MsgButtons::YesNoCancel, MsgAnswer::Yes});
 }
@@ -289,5 +289,5 @@ void Frm947::status(Frm947Hooks::Panel panel, const QString& text)
 bool Frm947::guarded(const std::function<void()>& step)
 {
     // The box goes through the window's own display, which lifts the hourglass while it shows.
-    return ::guarded(step, [this](const DbError& error) { mensaje(errorBoxText(error), MsgIcon::Critical); });
+    return ::guarded(step, [this](const DbError& error) { inform(errorBoxText(error), MsgIcon::Critical); });
 }

@@ -17,21 +17,21 @@
 #include <QTableView>
 
 namespace {
-const QString ConfirmaEliminar = QStringLiteral("¿Confirma que va a eliminar la información?");
+const QString ConfirmDelete = QStringLiteral("¿Confirma que va a eliminar la información?");
 } // namespace
 
 bool Frm947::RecuperaCasillas()
 {
-    StoredDeclaration stored = declaracion();
+    StoredDeclaration stored = storedDeclaration();
     // A new declaration has no stored boxes to find.
-    stored.key.period = nueva() ? Period() : Period::fromChooser(m_opening.periodo);
-    const StoredBoxes found = leeCasillas(m_ctx.db, stored);
+    stored.key.period = isNew() ? Period() : Period::fromChooser(m_opening.periodo);
+    const StoredBoxes found = readStoredBoxes(m_ctx.db, stored);
     for (const auto& [box, value] : found.boxes)
         MuestraCasilla(box, value);
     if (found.hasHeader) {
         m_pago->setBanco(found.banco);
         m_pago->setNumeroCheque(found.numeroCheque);
-        if (enviada())
+        if (isSent())
             m_pago->setEstado(QStringLiteral("0"));
     }
     return !found.boxes.isEmpty();
@@ -46,7 +46,7 @@ void Frm947::MuestraCasilla(int box, const QString& value)
         break;
     case BoxDisplay::Modalidad:
         for (int i = 0; i < m_cmbModPer->count(); ++i)
-            if (numeroModalidad(m_cmbModPer->itemData(i).toString()) == shown.text) {
+            if (modalityNumberOfItem(m_cmbModPer->itemData(i).toString()) == shown.text) {
                 m_cmbModPer->setCurrentIndex(i);
                 break;
             }
@@ -87,29 +87,29 @@ void Frm947::onBoxChanged(int box)
 void Frm947::onBoxEntered(int box)
 {
     EntryEdit* field = m_boxes[box];
-    field->setText(textoAlEntrar(box, field->text()));
-    field->setMaxLength(largoAlEntrar());
+    field->setText(textOnEntry(box, field->text()));
+    field->setMaxLength(lengthOnEntry());
 }
 
 void Frm947::onBoxLeft(int box)
 {
     EntryEdit* field = m_boxes[box];
-    field->setMaxLength(largoAlSalir(box));
-    field->setText(textoAlSalir(box, field->text()));
+    field->setMaxLength(lengthOnLeaving(box));
+    field->setText(textOnLeaving(box, field->text()));
 }
 
-int Frm947::filaActual() const
+int Frm947::currentSubjectRow() const
 {
     if (m_rows.isEmpty())
         return -1;
     return std::clamp(m_grid->currentIndex().row(), 0, int(m_rows.size()) - 1);
 }
 
-void Frm947::refrescaLista()
+void Frm947::refreshSubjectList()
 {
     QScopedValueRollback<bool> refreshing(m_refreshing, true);
-    const int keep = filaActual();
-    m_rows = listaSujetos(m_ctx.db);
+    const int keep = currentSubjectRow();
+    m_rows = subjectList(m_ctx.db);
     m_subjects->setRows(m_rows);
     // Names show whole; the surname columns of a list of companies stay narrow.
     m_grid->resizeColumnsToContents();
@@ -117,32 +117,32 @@ void Frm947::refrescaLista()
         m_grid->setCurrentIndex(m_subjects->index(std::clamp(keep, 0, int(m_rows.size()) - 1), 0));
 }
 
-void Frm947::refrescaConteo()
+void Frm947::refreshSubjectCount()
 {
-    m_numSujetos = QString::number(m_rows.size());
-    m_lblNumTrab->setText(m_numSujetos + QStringLiteral("   Registros      "));
+    m_shownSubjectCount = QString::number(m_rows.size());
+    m_lblNumTrab->setText(m_shownSubjectCount + QStringLiteral("   Registros      "));
 }
 
-void Frm947::refrescaTotales()
+void Frm947::refreshTotals()
 {
-    const DetailTotals totals = totalesDetalle(m_ctx.db);
+    const DetailTotals totals = detailTotals(m_ctx.db);
     m_txtBase->setText(totals.base);
     m_txtPercepcion->setText(totals.percepcion);
     m_boxes[401]->setText(Format(totals.percepcion, QStringLiteral("###,###,###,###,###")));
 }
 
-void Frm947::totalesAlAbrir()
+void Frm947::totalsOnOpening()
 {
-    const DetailTotals totals = ::totalesAlAbrir(m_ctx.db);
+    const DetailTotals totals = ::totalsOnOpening(m_ctx.db);
     m_txtBase->setText(totals.base);
     m_txtPercepcion->setText(totals.percepcion);
 }
 
-void Frm947::onOpciones(int index)
+void Frm947::onOptionButton(int index)
 {
     guarded([&] {
         Session& session = m_ctx.session;
-        const int row = filaActual();
+        const int row = currentSubjectRow();
         switch (index) {
         case 0:
         case 1:
@@ -155,10 +155,10 @@ void Frm947::onOpciones(int index)
             m_hooks.openSubject(*this, {session.opcionSujeto, index == 1 ? m_rows[row] : SubjectListRow{}});
             break;
         case 2: {
-            if (row < 0 || !pregunta(ConfirmaEliminar, MsgAnswer::No))
+            if (row < 0 || !ask(ConfirmDelete, MsgAnswer::No))
                 return;
             WaitCursor wait;
-            eliminaSujeto(m_ctx.db, m_rows[row].numDocPer);
+            deleteSubjectWithDetail(m_ctx.db, m_rows[row].numDocPer);
             break;
         }
         case 3:
@@ -174,13 +174,13 @@ void Frm947::onOpciones(int index)
         }
         m_modificado = true;
         WaitCursor wait;
-        Activacion();
+        onActivated();
         if (index == 1 && m_posicionSujeto >= 0 && m_posicionSujeto < m_rows.size()) {
             QScopedValueRollback<bool> refreshing(m_refreshing, true);
             m_grid->setCurrentIndex(m_subjects->index(m_posicionSujeto, 0));
         }
-        refrescaConteo();
+        refreshSubjectCount();
         // The totals and box 401 follow the detail as it now is, also when no subject is left.
-        refrescaTotales();
+        refreshTotals();
     });
 }

@@ -26,12 +26,12 @@
 
 namespace {
 
-const QString IngreseRuc = QStringLiteral("Ingrese el RUC.");
-const QString DebeSeleccionarContribuyente = QStringLiteral("Debe seleccionar un Contribuyente.");
-const QString DebeIngresarPeriodo = QStringLiteral("Debe ingresar Período.");
-const QString SenaleModalidad =
+const QString RucRequired = QStringLiteral("Ingrese el RUC.");
+const QString DeclarantRequired = QStringLiteral("Debe seleccionar un Contribuyente.");
+const QString PeriodRequired = QStringLiteral("Debe ingresar Período.");
+const QString ModalityRequired =
     QStringLiteral("Señale la modalidad por la que ha sido notificado como agente de percepción.");
-const QString RecuerdeRectificar = QStringLiteral(
+const QString RectifyReminder = QStringLiteral(
     "Recuerde que debe ingresar toda la información declarada anteriormente inclusive la que no "
     "esta rectificando o sustituyendo.");
 
@@ -43,62 +43,62 @@ int anchoPromedioLetra(const QWidget& widget)
 }
 
 /// FijaAnchoListaCombo: the drop-down list as wide as `chars` characters.
-void fijaAnchoLista(QComboBox& combo, int chars)
+void setListWidth(QComboBox& combo, int chars)
 {
     combo.view()->setMinimumWidth(anchoPromedioLetra(combo) * (chars - 2));
 }
 
 /// AjustaListaCombo: the drop-down list as wide as its longest item.
-void ajustaLista(QComboBox& combo)
+void fitListWidth(QComboBox& combo)
 {
     qsizetype longest = 0;
     for (int i = 0; i < combo.count(); ++i)
         longest = std::max(longest, combo.itemText(i).size());
-    fijaAnchoLista(combo, int(longest));
+    setListWidth(combo, int(longest));
 }
 
 } // namespace
 
-bool Frm947::nueva() const
+bool Frm947::isNew() const
 {
     return m_ctx.session.modoOperacion == 0;
 }
 
-bool Frm947::enviada() const
+bool Frm947::isSent() const
 {
     return m_ctx.session.declaracionEnviada;
 }
 
 QString Frm947::ruc() const
 {
-    return nueva() ? rucDeItem(m_cmbRuc->currentText()) : m_txtNumRuc->text().trimmed();
+    return isNew() ? rucOfItem(m_cmbRuc->currentText()) : m_txtNumRuc->text().trimmed();
 }
 
-QString Frm947::periodoTexto() const
+QString Frm947::enteredPeriodText() const
 {
     return m_mkePeriodo->displayText();
 }
 
 Period Frm947::periodo() const
 {
-    return Period::fromField(periodoTexto());
+    return Period::fromField(enteredPeriodText());
 }
 
-QString Frm947::modalidadItem() const
+QString Frm947::modalityItem() const
 {
     return m_cmbModPer->currentData().toString();
 }
 
-StoredDeclaration Frm947::declaracion() const
+StoredDeclaration Frm947::storedDeclaration() const
 {
-    return {{ruc(), periodo(), m_ctx.session.numFormulario}, enviada(), m_ctx.session.correlEnvio};
+    return {{ruc(), periodo(), m_ctx.session.numFormulario}, isSent(), m_ctx.session.correlEnvio};
 }
 
-void Frm947::abrir()
+void Frm947::openDeclaration()
 {
     WaitCursor wait;
     m_cargando = true;
-    const bool sent = enviada();
+    const bool sent = isSent();
     m_lblControl->setVisible(sent);
     m_txtControl->setVisible(sent);
     m_frameOrden->setVisible(sent);
@@ -106,27 +106,27 @@ void Frm947::abrir()
         const QString orden = m_ctx.session.numeroOrden.trimmed();
         m_numOrden->setText(orden == QLatin1String("0") ? QString() : orden);
         m_txtControl->setText(m_ctx.session.numeroControl.trimmed());
-        setHelpContext(helpcontext::DeclaracionesEnviadas);
+        setHelpContext(helpcontext::SentDeclarations);
     } else {
-        setHelpContext(helpcontext::Identificacion);
+        setHelpContext(helpcontext::Identification);
     }
 
     guarded([&] {
-        cargaLista();
+        loadDeclarants();
         m_pago->setFormapago(QStringLiteral("X"));
         CargaIdent();
         if (m_rectifica == QLatin1String("0") || m_rectifica == QLatin1String("1")) {
             const int index = m_rectifica == QLatin1String("1") ? 1 : 0;
             (index == 1 ? m_rectificaSi : m_rectificaNo)->setChecked(true);
-            onRectifica(index);
+            onRectifyingChosen(index);
         }
-        if (!nueva() && sent)
-            if (const std::optional<QString> orden = numeroOrdenRegistrado(m_ctx.db, declaracion()))
+        if (!isNew() && sent)
+            if (const std::optional<QString> orden = registeredOrderNumber(m_ctx.db, storedDeclaration()))
                 m_numOrden->setText(*orden);
-        cargaTablasTrabajo(m_ctx.db, declaracion());
-        refrescaLista();
-        totalesAlAbrir();
-        refrescaConteo();
+        loadWorkingTables(m_ctx.db, storedDeclaration());
+        refreshSubjectList();
+        totalsOnOpening();
+        refreshSubjectCount();
         BuscaTasa();
     });
 
@@ -140,25 +140,25 @@ void Frm947::abrir()
     m_cargando = false;
 }
 
-void Frm947::cargaLista()
+void Frm947::loadDeclarants()
 {
-    if (nueva()) {
+    if (isNew()) {
         m_cmbRuc->addItems(CargaContribuyentes(m_ctx.db, m_ctx.session));
         m_cmbRuc->setCurrentIndex(-1);
-        ajustaLista(*m_cmbRuc);
+        fitListWidth(*m_cmbRuc);
     }
     // The item text keeps the modality's code and number at fixed positions; the list shows
     // the modality's name.
     for (const QString& item : CargaModalidad(m_ctx.db))
         m_cmbModPer->addItem(item.left(40).trimmed(), item);
     m_cmbModPer->setCurrentIndex(-1);
-    fijaAnchoLista(*m_cmbModPer, 30);
+    setListWidth(*m_cmbModPer, 30);
     m_pago->setBancos(listBanks(m_ctx.db));
 }
 
 void Frm947::CargaIdent()
 {
-    if (nueva()) {
+    if (isNew()) {
         m_txtNumRuc->setEnabled(false);
         m_txtNumRuc->hide();
         m_cmbRuc->setEnabled(true);
@@ -202,39 +202,39 @@ void Frm947::DesTodo()
 void Frm947::onRucChosen(int index)
 {
     const QString item = m_cmbRuc->itemText(index);
-    const QString razon = razonDeItem(item);
+    const QString razon = nameOfItem(item);
     if (razon != m_txtRazon->text()) {
         m_txtRazon->setText(razon);
         onRazonChanged();
     }
-    ajustaLista(*m_cmbRuc);
-    if (nueva() && m_mkePeriodo->isEnabled())
-        enfoca(m_mkePeriodo);
-    status(Frm947Hooks::Panel::Ruc, rucDeItem(item));
+    fitListWidth(*m_cmbRuc);
+    if (isNew() && m_mkePeriodo->isEnabled())
+        focusField(m_mkePeriodo);
+    status(Frm947Hooks::Panel::Ruc, rucOfItem(item));
     status(Frm947Hooks::Panel::RazonSocial, m_txtRazon->text());
 }
 
 void Frm947::onRazonChanged()
 {
     RecuperaCasillas();
-    revisaPeriodo();
+    checkPeriod();
 }
 
-void Frm947::revisaPeriodo()
+void Frm947::checkPeriod()
 {
-    if (!nueva())
+    if (!isNew())
         return;
     WaitCursor wait;
-    if (periodoTexto().contains(QLatin1Char('_'))) {
+    if (enteredPeriodText().contains(QLatin1Char('_'))) {
         selectTab(0);
         return;
     }
     if (!ValidaPeriodo())
         return;
-    status(Frm947Hooks::Panel::Periodo, periodoTexto());
-    if (isSavedDeclaration(m_ctx.db, declaracion().key)) {
-        mensaje(DeclaracionYaRegistrada, MsgIcon::Critical);
-        enfoca(m_mkePeriodo);
+    status(Frm947Hooks::Panel::Periodo, enteredPeriodText());
+    if (isSavedDeclaration(m_ctx.db, storedDeclaration().key)) {
+        inform(AlreadyRegistered, MsgIcon::Critical);
+        focusField(m_mkePeriodo);
         return;
     }
     BuscaTasa();
@@ -242,14 +242,14 @@ void Frm947::revisaPeriodo()
 
 bool Frm947::ValidaPeriodo()
 {
-    switch (::ValidaPeriodo(periodoTexto(), Clock::today())) {
+    switch (::ValidaPeriodo(enteredPeriodText(), Clock::today())) {
     case PeriodCheck::Incomplete:
         return false;
     case PeriodCheck::Invalid:
         selectTab(0);
-        mensaje(PeriodoNoValido, MsgIcon::Critical);
+        inform(PeriodNotValid, MsgIcon::Critical);
         if (m_mkePeriodo->isEnabled())
-            enfoca(m_mkePeriodo);
+            focusField(m_mkePeriodo);
         return false;
     case PeriodCheck::Valid:
         break;
@@ -259,7 +259,7 @@ bool Frm947::ValidaPeriodo()
 
 void Frm947::BuscaTasa()
 {
-    m_ctx.session.tasaPercepcion = ::BuscaTasa(m_ctx.db, codigoModalidad(modalidadItem()), periodo());
+    m_ctx.session.tasaPercepcion = ::BuscaTasa(m_ctx.db, modalityCodeOfItem(modalityItem()), periodo());
 }
 
 bool Frm947::ValidaContForm1()
@@ -267,33 +267,33 @@ bool Frm947::ValidaContForm1()
     const auto fails = [this](const QString& text, QWidget* focus) {
         selectTab(0);
         if (!text.isEmpty())
-            mensaje(text, MsgIcon::Critical);
+            inform(text, MsgIcon::Critical);
         if (focus && focus->isEnabled())
-            enfoca(focus);
+            focusField(focus);
         return false;
     };
-    if (nueva() && ruc().isEmpty())
-        return fails(DebeSeleccionarContribuyente, m_cmbRuc);
-    if (nueva() && periodoTexto() == PeriodoVacio)
-        return fails(DebeIngresarPeriodo, m_mkePeriodo);
-    if (modalidadItem().trimmed().isEmpty())
-        return fails(SenaleModalidad, nullptr);
+    if (isNew() && ruc().isEmpty())
+        return fails(DeclarantRequired, m_cmbRuc);
+    if (isNew() && enteredPeriodText() == EmptyPeriodField)
+        return fails(PeriodRequired, m_mkePeriodo);
+    if (modalityItem().trimmed().isEmpty())
+        return fails(ModalityRequired, nullptr);
     // Once saved (or past the header) the period field is locked and the row found is this
     // declaration's own.
-    if (nueva() && m_mkePeriodo->isEnabled() && isSavedDeclaration(m_ctx.db, declaracion().key))
-        return fails(DeclaracionYaRegistrada, m_mkePeriodo);
-    if (periodoTexto().trimmed() == PeriodoVacio)
+    if (isNew() && m_mkePeriodo->isEnabled() && isSavedDeclaration(m_ctx.db, storedDeclaration().key))
+        return fails(AlreadyRegistered, m_mkePeriodo);
+    if (enteredPeriodText().trimmed() == EmptyPeriodField)
         return fails({}, m_mkePeriodo);
     if (!ValidaPeriodo())
         return fails({}, m_mkePeriodo);
     return true;
 }
 
-void Frm947::onRectifica(int index)
+void Frm947::onRectifyingChosen(int index)
 {
     m_rectifica = index == 1 ? QStringLiteral("1") : QStringLiteral("0");
     if (index == 1 && !m_cargando)
-        mensaje(RecuerdeRectificar, MsgIcon::Exclamation);
+        inform(RectifyReminder, MsgIcon::Exclamation);
     m_modificado = true;
 }
 
@@ -306,34 +306,34 @@ void Frm947::selectTab(int index)
 
 void Frm947::onTabChanged(int index)
 {
-    setHelpContext(index == 1   ? helpcontext::Percepcion
+    setHelpContext(index == 1   ? helpcontext::Perception
                    : index == 2 ? helpcontext::DeudaTributaria
-                                : helpcontext::Identificacion);
+                                : helpcontext::Identification);
     if (m_inTabRules)
         return;
     QScopedValueRollback<bool> inRules(m_inTabRules, true);
-    if (nueva()) {
+    if (isNew()) {
         if (ruc().isEmpty()) {
             selectTab(0);
-            mensaje(IngreseRuc, MsgIcon::Critical);
+            inform(RucRequired, MsgIcon::Critical);
             if (m_cmbRuc->isEnabled())
-                enfoca(m_cmbRuc);
+                focusField(m_cmbRuc);
             return;
         }
-        if (periodoTexto().contains(QLatin1Char('_'))) {
+        if (enteredPeriodText().contains(QLatin1Char('_'))) {
             selectTab(0);
-            mensaje(PeriodoNoValido, MsgIcon::Critical);
+            inform(PeriodNotValid, MsgIcon::Critical);
             if (m_mkePeriodo->isEnabled())
-                enfoca(m_mkePeriodo);
+                focusField(m_mkePeriodo);
             return;
         }
     }
-    refrescaConteo();
+    refreshSubjectCount();
     if (index == 0 || !ValidaContForm1())
         return;
     // From the detail tab on, the declarant, period and modality of a new declaration are fixed:
     // the detail entered belongs to them.
-    if (nueva() && index == 1) {
+    if (isNew() && index == 1) {
         m_cmbModPer->setEnabled(false);
         m_cmbRuc->setEnabled(false);
         m_mkePeriodo->setEnabled(false);
@@ -342,13 +342,13 @@ void Frm947::onTabChanged(int index)
         m_boxes[402]->setFocus();
 }
 
-void Frm947::Activacion()
+void Frm947::onActivated()
 {
-    if (!nueva())
+    if (!isNew())
         m_cmbModPer->setEnabled(false);
-    refrescaLista();
-    if (enviada())
-        enfoca(m_numOrden);
+    refreshSubjectList();
+    if (isSent())
+        focusField(m_numOrden);
 }
 
 void Frm947::showEvent(QShowEvent* event)
@@ -359,5 +359,5 @@ void Frm947::showEvent(QShowEvent* event)
     m_shown = true;
     if (QWidget* main = parentWidget())
         move(main->window()->geometry().topLeft());
-    guarded([&] { Activacion(); });
+    guarded([&] { onActivated(); });
 }

@@ -34,7 +34,7 @@ inline void legible(QWidget& widget)
 
 /// Gives the focus back to a field once the current change of focus is over: a rule that runs
 /// when a field loses the focus cannot take it back while the focus is still moving.
-inline void enfoca(QWidget* field)
+inline void focusField(QWidget* field)
 {
     QTimer::singleShot(0, field, [target = QPointer<QWidget>(field)] {
         if (target && target->isEnabled())

@@ -27,7 +27,7 @@ FrmAgePer::FrmAgePer(const AppContext& ctx, const Period& periodo, const Subject
     : QDialog(parent), m_ctx(ctx), m_selected(selected)
 {
     setObjectName(QStringLiteral("FrmAgePer"));
-    setProperty(HelpContextProperty, helpcontext::Sujeto);
+    setProperty(HelpContextProperty, helpcontext::Subject);
     setWindowTitle(Caption);
     buildWindow();
     if (m_ctx.session.declaracionEnviada)

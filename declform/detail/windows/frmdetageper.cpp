@@ -36,7 +36,7 @@ FrmDetAgePer::FrmDetAgePer(const AppContext& ctx, const QString& subjectRuc, con
     : QDialog(parent), m_ctx(ctx), m_rucSujeto(subjectRuc)
 {
     setObjectName(QStringLiteral("FrmDetAgePer"));
-    setProperty(HelpContextProperty, helpcontext::ComprobantePercepcion);
+    setProperty(HelpContextProperty, helpcontext::PerceptionReceipt);
     setWindowTitle(Caption);
     buildWindow();
     guardFields();
@@ -207,7 +207,7 @@ void FrmDetAgePer::guardFields()
     hooks.cashSale = [this] { return isCashSale(); };
     hooks.typed = [this] { m_modificado = true; };
     hooks.dateMarksChanged = true;
-    hooks.dateLeft = [this] { guarded(m_ctx.messages, [this] { fechaLeft(); }); };
+    hooks.dateLeft = [this] { guarded(m_ctx.messages, [this] { onDateLeft(); }); };
     guardDocumentFields(TxtSerie, TxtNumero, MkeFecEmis, TxtMtoBase, m_ctx.host, hooks);
 }
 
@@ -330,7 +330,7 @@ bool FrmDetAgePer::validaGrabar()
     return !failed;
 }
 
-void FrmDetAgePer::fechaLeft()
+void FrmDetAgePer::onDateLeft()
 {
     const QString date = MkeFecEmis->displayText();
     if (date.contains(u'_'))

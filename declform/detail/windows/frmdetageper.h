@@ -45,7 +45,7 @@ private:
     void refreshVouchers();
     void desActiva();
     bool validaGrabar();
-    void fechaLeft();
+    void onDateLeft();
     void voucherCommand(int index);
     void openVoucher(const VoucherRow& row);
     bool aceptar();

@@ -27,7 +27,7 @@ frmPerDet::frmPerDet(const AppContext& ctx, const ReceiptKey& receipt, const Vou
     : QDialog(parent), m_ctx(ctx), m_receipt(receipt)
 {
     setObjectName(QStringLiteral("frmPerDet"));
-    setProperty(HelpContextProperty, helpcontext::ComprobantePago);
+    setProperty(HelpContextProperty, helpcontext::PaymentVoucher);
     setWindowTitle(Caption);
     buildWindow();
     guardFields();
@@ -111,7 +111,7 @@ void frmPerDet::guardFields()
     hooks.kind = DocumentKind::Voucher;
     hooks.type = [this] { return typeCode(); };
     hooks.typed = [this] { m_modificado = true; };
-    hooks.dateLeft = [this] { guarded(m_ctx.messages, [this] { fechaLeft(); }); };
+    hooks.dateLeft = [this] { guarded(m_ctx.messages, [this] { onDateLeft(); }); };
     guardDocumentFields(TxtSerie, TxtNumero, MkeFecEmis, TxtMtoDet, m_ctx.host, hooks);
 }
 
@@ -192,7 +192,7 @@ bool frmPerDet::validaGrabar()
     return !failed;
 }
 
-void frmPerDet::fechaLeft()
+void frmPerDet::onDateLeft()
 {
     const QString date = MkeFecEmis->displayText();
     if (date.contains(u'_'))

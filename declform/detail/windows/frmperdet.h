@@ -39,7 +39,7 @@ private:
     void typeChosen(bool moveOn);
     void limpiaCampos();
     bool validaGrabar();
-    void fechaLeft();
+    void onDateLeft();
     bool aceptar();
     void salir();
     QString typeCode() const;

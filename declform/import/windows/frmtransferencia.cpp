@@ -46,7 +46,7 @@ constexpr int ProgressSteps = 1000;
 frmTransferencia::frmTransferencia(AppContext& context, QWidget* parent) : QDialog(parent), m_ctx(context)
 {
     setObjectName(QStringLiteral("frmTransferencia"));
-    setProperty(HelpContextProperty, helpcontext::Importacion);
+    setProperty(HelpContextProperty, helpcontext::Import);
     setWindowTitle(importtext::Caption);
 
     auto* frame3 = new QGroupBox(this);
@@ -289,8 +289,8 @@ bool frmTransferencia::showProgress(const ImportProgress& progress)
     if (!m_sinceEvents.isValid() || m_sinceEvents.hasExpired(EventsEveryMs)) {
         if (progress.size > 0)
             m_progress->setValue(int(progress.position * ProgressSteps / progress.size));
-        setCounters(counterCaption(progress.loaded, importtext::Transferidos),
-                    counterCaption(progress.refused, importtext::Rechazados));
+        setCounters(counterCaption(progress.loaded, importtext::TransferredCaption),
+                    counterCaption(progress.refused, importtext::RefusedCaption));
         QCoreApplication::processEvents();
         m_sinceEvents.start();
     }
@@ -327,8 +327,8 @@ void frmTransferencia::endOfRun(const ImportResult& result)
         return;
     case ImportStatus::Finished:
         m_progress->setValue(ProgressSteps);
-        setCounters(counterCaption(result.loaded, importtext::Transferidos),
-                    counterCaption(result.refused, importtext::Rechazados));
+        setCounters(counterCaption(result.loaded, importtext::TransferredCaption),
+                    counterCaption(result.refused, importtext::RefusedCaption));
         if (result.refused > 0) {
             showRefusedLines(result);
             offerErrorReport(result);
@@ -343,8 +343,8 @@ void frmTransferencia::endOfRun(const ImportResult& result)
         setCounters(importtext::NoneImported, importtext::NoneRefusedShort);
         break;
     default:
-        setCounters(counterCaption(result.loaded, importtext::Transferidos),
-                    counterCaption(result.refused, importtext::Rechazados));
+        setCounters(counterCaption(result.loaded, importtext::TransferredCaption),
+                    counterCaption(result.refused, importtext::RefusedCaption));
         break;
     }
     if (const std::optional<Message> message = Errores_Transferencia(result))

@@ -71,18 +71,18 @@ QRadioButton* option(int index, const QString& text, QWidget* parent)
 frmImprimir::frmImprimir(AppContext& ctx, BarradeEstadoKOVA& statusBar, const ReportKinds& kinds,
                          QWidget* parent)
     : QDialog(parent), m_ctx(ctx), m_statusBar(statusBar), m_kinds(kinds),
-      m_enviadas(ctx.session.declaracionEnviada)
+      m_sentOnly(ctx.session.declaracionEnviada)
 {
     setObjectName(QStringLiteral("frmImprimir"));
-    setWindowTitle(m_enviadas ? QStringLiteral("Imprimir") : QStringLiteral("Imprimir "));
+    setWindowTitle(m_sentOnly ? QStringLiteral("Imprimir") : QStringLiteral("Imprimir "));
     setProperty(HelpContextProperty,
-                m_enviadas ? helpcontext::DeclaracionesEnviadas : helpcontext::DeclaracionesRegistradas);
+                m_sentOnly ? helpcontext::SentDeclarations : helpcontext::SavedDeclarations);
 
-    auto* frame = new QGroupBox(m_enviadas ? QStringLiteral("Declaraciones Enviadas")
+    auto* frame = new QGroupBox(m_sentOnly ? QStringLiteral("Declaraciones Enviadas")
                                            : QStringLiteral("Declaraciones registradas"),
                                 this);
     frame->setObjectName(QStringLiteral("Frame1"));
-    m_model = new DeclarationListModel(m_enviadas ? sentColumns : savedColumns, this);
+    m_model = new DeclarationListModel(m_sentOnly ? sentColumns : savedColumns, this);
     m_model->setObjectName(QStringLiteral("Dta1"));
     m_grid = declarationGrid(*m_model, frame);
     m_grid->installEventFilter(this);
@@ -117,7 +117,7 @@ frmImprimir::frmImprimir(AppContext& ctx, BarradeEstadoKOVA& statusBar, const Re
             showSelected();
     });
 
-    showRows(declaracionesImprimibles(ctx.db, ctx.session, m_enviadas), 0);
+    showRows(printableDeclarations(ctx.db, ctx.session, m_sentOnly), 0);
     fitColumns();
 }
 
@@ -127,8 +127,8 @@ void frmImprimir::fitColumns()
     // room left, and the window grows for them.
     m_grid->resizeColumnsToContents();
     m_grid->setColumnWidth(NameColumn,
-                           std::max(m_grid->columnWidth(NameColumn), twips(m_enviadas ? 3300 : 4000)));
-    if (!m_enviadas)
+                           std::max(m_grid->columnWidth(NameColumn), twips(m_sentOnly ? 3300 : 4000)));
+    if (!m_sentOnly)
         m_grid->setColumnWidth(PeriodColumn, std::max(m_grid->columnWidth(PeriodColumn), twips(1000)));
     int columns = 0;
     for (int col = 0; col < m_model->columnCount(); ++col) {
@@ -172,7 +172,7 @@ void frmImprimir::reread()
     // Closing the box activates the dialog again; a failure is reported once, not in a loop.
     m_lastReadFailed = !guarded(
         [&] {
-            showRows(declaracionesImprimibles(m_ctx.db, m_ctx.session, m_enviadas),
+            showRows(printableDeclarations(m_ctx.db, m_ctx.session, m_sentOnly),
                      std::max(currentPosition(), 0));
         },
         [&](const DbError& error) {
@@ -185,7 +185,7 @@ void frmImprimir::showSelected()
 {
     if (const std::optional<DeclarationRow> row = selectedRow())
         m_statusBar.showDeclarant(row->ruc.trimmed(), row->nombre.trimmed(), row->formulario,
-                                  row->periodoMMYYYY());
+                                  row->periodMMYYYY());
 }
 
 void frmImprimir::changeEvent(QEvent* event)
@@ -218,12 +218,12 @@ std::optional<frmImprimir::WrittenReport> frmImprimir::writeReport()
     if (!row)
         return std::nullopt;
     const bool anexos = m_anexos->isChecked();
-    PrintedDeclaration printed = printedDeclarationOf(*row, m_enviadas);
+    PrintedDeclaration printed = printedDeclarationOf(*row, m_sentOnly);
     QString fileName;
     bool noAnnexes = false;
     const bool read = guarded(m_ctx.messages,
                               [&] {
-                                  printed.tiposDocumento = CargaTiposDocumento(m_ctx.db);
+                                  printed.tiposDocumento = documentTypeNames(m_ctx.db);
                                   CargarCasillas(m_ctx.db, printed);
                                   noAnnexes = anexos && printed.casilla(501).trimmed().isEmpty();
                                   if (!noAnnexes)

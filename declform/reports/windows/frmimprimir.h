@@ -50,7 +50,7 @@ private:
     AppContext& m_ctx;
     BarradeEstadoKOVA& m_statusBar;
     const ReportKinds& m_kinds;
-    const bool m_enviadas;
+    const bool m_sentOnly;
     bool m_lastReadFailed = false;
     DeclarationListModel* m_model = nullptr;
     QTableView* m_grid = nullptr;

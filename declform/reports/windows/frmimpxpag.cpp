@@ -108,6 +108,6 @@ void frmImpxPag::preliminar()
         field->selectAll();
         return;
     }
-    MuestraReporte(m_ctx, m_fileName, ModoVistaPrevia, pageRangeOf(m_desde->text(), m_hasta->text()), this,
+    MuestraReporte(m_ctx, m_fileName, PreviewMode, pageRangeOf(m_desde->text(), m_hasta->text()), this,
                    m_pdfName);
 }

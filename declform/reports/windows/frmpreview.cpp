@@ -52,8 +52,8 @@ frmPreview::frmPreview(AppContext& ctx, const QString& sRut, const std::optional
 {
     setObjectName(QStringLiteral("frmPreview"));
     setWindowTitle(Caption);
-    setProperty(HelpContextProperty, ctx.session.declaracionEnviada ? helpcontext::DeclaracionesEnviadas
-                                                                    : helpcontext::DeclaracionesRegistradas);
+    setProperty(HelpContextProperty, ctx.session.declaracionEnviada ? helpcontext::SentDeclarations
+                                                                    : helpcontext::SavedDeclarations);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -172,7 +172,7 @@ void frmPreview::buildToolbar(QVBoxLayout* layout)
     connect(m_previous, &QAction::triggered, this, [this] { pMostrar(ShowPrevious); });
     connect(m_next, &QAction::triggered, this, [this] { pMostrar(ShowNext); });
     connect(print, &QAction::triggered, this, [this] { pDesencripta(QStringLiteral("IMPRIMIR")); });
-    connect(pdf, &QAction::triggered, this, &frmPreview::guardarPdf);
+    connect(pdf, &QAction::triggered, this, &frmPreview::saveAsPdf);
     connect(close, &QAction::triggered, this, &QDialog::accept);
     layout->addWidget(toolbar);
 }
@@ -325,7 +325,7 @@ void frmPreview::updateCommands()
     m_zoomLabel->setText(QString::number(qRound(m_zoom * 100)) + QStringLiteral(" %"));
 }
 
-void frmPreview::guardarPdf()
+void frmPreview::saveAsPdf()
 {
     QFileDialog dialog(this, QStringLiteral("Guardar PDF"));
     dialog.setObjectName(QStringLiteral("dlgGuardarPdf"));

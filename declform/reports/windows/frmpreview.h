@@ -67,7 +67,7 @@ private:
     enum class Fit { None, Width, Page };
     void fit(Fit how);
     PagePicture* picture(int index);
-    void guardarPdf();
+    void saveAsPdf();
     void updateCommands();
 
     AppContext& m_ctx;

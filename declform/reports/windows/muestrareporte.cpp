@@ -8,7 +8,7 @@
 void MuestraReporte(AppContext& ctx, const QString& fileName, const QString& mode,
                     const std::optional<PageRange>& range, QWidget* parent, const QString& pdfName)
 {
-    if (mode == ModoVistaPrevia) {
+    if (mode == PreviewMode) {
         frmPreview preview(ctx, fileName, range, parent);
         if (!pdfName.isEmpty())
             preview.setPdfName(pdfName);

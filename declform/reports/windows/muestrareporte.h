@@ -9,7 +9,7 @@ class QWidget;
 struct AppContext;
 
 /// MuestraReporte's mode that opens the preview; any other mode prints.
-inline const QString ModoVistaPrevia = QStringLiteral("Vprevia");
+inline const QString PreviewMode = QStringLiteral("Vprevia");
 
 /// Shows the report file `fileName` (as RegistraSpool named it) in "Presentación Preliminar"
 /// when `mode` is "Vprevia", modally through the context's opener; any other mode prints it

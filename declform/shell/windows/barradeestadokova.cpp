@@ -68,12 +68,12 @@ void BarradeEstadoKOVA::setFormulario(const QString& form)
     m_formulario->setText(form);
 }
 
-QString BarradeEstadoKOVA::periodoEjercicio() const
+QString BarradeEstadoKOVA::fiscalPeriod() const
 {
     return m_periodo->text();
 }
 
-void BarradeEstadoKOVA::setPeriodoEjercicio(const QString& period)
+void BarradeEstadoKOVA::setFiscalPeriod(const QString& period)
 {
     m_periodo->setText(period);
 }
@@ -94,5 +94,5 @@ void BarradeEstadoKOVA::showDeclarant(const QString& ruc, const QString& name, c
     setNumdoc(ruc);
     setRazonsocial(name);
     setFormulario(form);
-    setPeriodoEjercicio(period);
+    setFiscalPeriod(period);
 }

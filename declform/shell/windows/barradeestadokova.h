@@ -12,7 +12,7 @@ class BarradeEstadoKOVA : public QStatusBar {
     Q_PROPERTY(QString numdoc READ numdoc WRITE setNumdoc)
     Q_PROPERTY(QString razonsocial READ razonsocial WRITE setRazonsocial)
     Q_PROPERTY(QString formulario READ formulario WRITE setFormulario)
-    Q_PROPERTY(QString periodo_ejercicio READ periodoEjercicio WRITE setPeriodoEjercicio)
+    Q_PROPERTY(QString periodo_ejercicio READ fiscalPeriod WRITE setFiscalPeriod)
     Q_PROPERTY(QString semana READ semana WRITE setSemana)
 public:
     explicit BarradeEstadoKOVA(QWidget* parent = nullptr);
@@ -26,8 +26,8 @@ public:
     void setRazonsocial(const QString& name);
     QString formulario() const;
     void setFormulario(const QString& form);
-    QString periodoEjercicio() const;
-    void setPeriodoEjercicio(const QString& period);
+    QString fiscalPeriod() const;
+    void setFiscalPeriod(const QString& period);
     QString semana() const;
     void setSemana(const QString& week);
 

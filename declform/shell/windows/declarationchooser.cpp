@@ -193,7 +193,7 @@ void DeclarationChooser::showSelected()
     const std::optional<DeclarationRow> row = selectedRow();
     if (row)
         m_statusBar.showDeclarant(row->ruc.trimmed(), row->nombre.trimmed(), m_context.session.numFormulario,
-                                  row->periodoMMYYYY());
+                                  row->periodMMYYYY());
 }
 
 void DeclarationChooser::reject()

@@ -51,7 +51,7 @@ QVariant DeclarationListModel::data(const QModelIndex& index, int role) const
     case Field::Nombre:
         return row.nombre;
     case Field::Periodo:
-        return row.periodoMMYYYY();
+        return row.periodMMYYYY();
     case Field::Formulario:
         return row.formulario;
     case Field::Rectifica:

@@ -16,7 +16,7 @@
 FrmConsultas::FrmConsultas(AppContext& context, QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("FrmConsultas"));
-    setProperty(HelpContextProperty, helpcontext::Bancos);
+    setProperty(HelpContextProperty, helpcontext::Banks);
     // Banks are the one list this window knows; the bank command is its only caller.
     setWindowTitle(QStringLiteral("Bancos"));
 

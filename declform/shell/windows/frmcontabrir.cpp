@@ -40,7 +40,7 @@ FrmContAbrir::FrmContAbrir(AppContext& context, BarradeEstadoKOVA& statusBar, co
     : DeclarationChooser(context, statusBar, windows, texts, columns, QSize(7755, 4530), parent)
 {
     setObjectName(QStringLiteral("FrmContAbrir"));
-    setProperty(HelpContextProperty, helpcontext::DeclaracionesRegistradas);
+    setProperty(HelpContextProperty, helpcontext::SavedDeclarations);
     grid().installEventFilter(this);
     connect(grid().horizontalHeader(), &QHeaderView::sectionClicked, this, &FrmContAbrir::orderBy);
     load();

@@ -43,7 +43,7 @@ FrmContAbrirE::FrmContAbrirE(AppContext& context, BarradeEstadoKOVA& statusBar, 
     : DeclarationChooser(context, statusBar, windows, texts, columns, QSize(9195, 4530), parent)
 {
     setObjectName(QStringLiteral("FrmContAbrirE"));
-    setProperty(HelpContextProperty, helpcontext::DeclaracionesEnviadas);
+    setProperty(HelpContextProperty, helpcontext::SentDeclarations);
     grid().setColumnHidden(CorrelColumn, true);
     load();
 }

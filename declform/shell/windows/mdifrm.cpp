@@ -246,7 +246,7 @@ bool MDIFrm::load()
     m_statusBar->setNumdoc(QString());
     m_statusBar->setRazonsocial(QString());
     m_statusBar->setFormulario(m_session.numFormulario);
-    m_statusBar->setPeriodoEjercicio(QString());
+    m_statusBar->setFiscalPeriod(QString());
 
     menuBar()->setEnabled(true);
     findChild<QToolBar*>(QStringLiteral("Toolbar1"))->setEnabled(true);

@@ -44,7 +44,7 @@ public:
 
     /// What the windows opened from here are given; valid once load() succeeded.
     AppContext& context() { return *m_context; }
-    BarradeEstadoKOVA& barraDeEstado() { return *m_statusBar; }
+    BarradeEstadoKOVA& kovaStatusBar() { return *m_statusBar; }
     /// The open host database, or nullptr before load and after leaving.
     HostDatabase* database() const { return m_db.get(); }
     const QString& helpFile() const { return m_helpFile; }
