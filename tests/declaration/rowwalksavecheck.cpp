@@ -42,7 +42,7 @@ QString document(const QString& series, const QString& number)
 
 } // namespace
 
-std::optional<QString> detalleNoGrabableRowByRow(HostDatabase& db)
+std::optional<QString> unstorableDetailRowByRow(HostDatabase& db)
 {
     QSqlQuery receipts = db.run(QStringLiteral("SELECT num_doc_per, num_serie_cp, num_cp, tip_cp, "
                                                "fec_emision_cp, mto_base_p, mto_imp_p FROM TMPF947PDET"));

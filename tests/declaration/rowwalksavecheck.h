@@ -7,4 +7,4 @@ class HostDatabase;
 
 /// The save's check of the working tables walked row by row through Qt, as it was first
 /// written: the reference unstorableDetail is held to. Same first row, same message.
-std::optional<QString> detalleNoGrabableRowByRow(HostDatabase& db);
+std::optional<QString> unstorableDetailRowByRow(HostDatabase& db);

@@ -311,7 +311,7 @@ private slots:
         for (const QString& change : changes)
             QCOMPARE(db.execute(change), 1);
 
-        const std::optional<QString> walked = detalleNoGrabableRowByRow(db);
+        const std::optional<QString> walked = unstorableDetailRowByRow(db);
         QCOMPARE(walked.has_value(), refused);
         QCOMPARE(unstorableDetail(db).value_or(QStringLiteral("(stored)")),
                  walked.value_or(QStringLiteral("(stored)")));
