@@ -246,14 +246,6 @@ int HostDatabase::executeCached(const QString& sql, const QVariantList& values)
     }
     sqlite3_stmt* statement = it->second->statement;
     // The values' texts stay here while the statement runs; the bindings are let go after it.
-    struct Bound {
-        sqlite3_stmt* statement;
-        ~Bound()
-        {
-            sqlite3_reset(statement);
-            sqlite3_clear_bindings(statement);
-        }
-    } bound{statement};
     QVarLengthArray<QVariant, 16> storedValues;
     qsizetype asciiBytes = 0;
     for (const QVariant& v : values) {
@@ -263,6 +255,15 @@ int HostDatabase::executeCached(const QString& sql, const QVariantList& values)
     }
     QVarLengthArray<char, 1024> ascii(asciiBytes);
     char* next = ascii.data();
+    // Declared after the texts it binds, so the bindings are let go before the texts are.
+    struct Bound {
+        sqlite3_stmt* statement;
+        ~Bound()
+        {
+            sqlite3_reset(statement);
+            sqlite3_clear_bindings(statement);
+        }
+    } bound{statement};
     for (int i = 0; i < storedValues.size(); ++i) {
         const QVariant& v = storedValues[i];
         int rc = SQLITE_OK;

@@ -58,6 +58,11 @@ std::optional<QString> unstorableDetail(HostDatabase& db)
         return QStringLiteral("El comprobante de pago %1 del sujeto %2 tiene datos no válidos.")
             .arg(document(vouchers.value(1).toString(), vouchers.value(2).toString()),
                  vouchers.value(0).toString());
+    return unlinkedDetail(db);
+}
+
+std::optional<QString> unlinkedDetail(HostDatabase& db)
+{
     QSqlQuery orphans = db.run(
         // The document types in use lead the receipts' key, so each voucher finds its receipt
         // through the key instead of reading every receipt.

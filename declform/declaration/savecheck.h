@@ -16,3 +16,7 @@ std::optional<QString> unstorableBoxes(const QMap<int, QString>& boxes);
 /// number, a date that is not a date, a series or number that breaks its rule, a voucher
 /// without its receipt, a receipt with vouchers that has none left.
 std::optional<QString> unstorableDetail(HostDatabase& db);
+
+/// The part of unstorableDetail that links the two tables: a voucher without its receipt, a
+/// receipt with vouchers that has none left.
+std::optional<QString> unlinkedDetail(HostDatabase& db);

@@ -1,6 +1,7 @@
 #include "rowwalksavecheck.h"
 
 #include "hostdatabase.h"
+#include "savecheck.h"
 #include "vbformat.h"
 
 #include <QDate>
@@ -64,26 +65,5 @@ std::optional<QString> unstorableDetailRowByRow(HostDatabase& db)
             return QStringLiteral("El comprobante de pago %1 del sujeto %2 tiene datos no válidos.")
                 .arg(document(series, number), vouchers.value(0).toString());
     }
-    QSqlQuery orphans = db.run(
-        // The document types in use lead the receipts' key, so each voucher finds its receipt
-        // through the key instead of reading every receipt.
-        QStringLiteral(
-            "SELECT c.num_doc_per, c.num_serie_cp, c.num_cp FROM TMPF947PDETCP c WHERE NOT EXISTS "
-            "(SELECT 1 FROM TMPF947PDET r WHERE r.tip_doc_per IN (SELECT DISTINCT tip_doc_per FROM "
-            "TMPF947PDET) AND r.num_doc_per = c.num_doc_per AND r.num_serie_cp = c.num_serie_cp "
-            "AND r.num_cp = c.num_cp AND r.tip_cp = '')"));
-    if (orphans.next())
-        return QStringLiteral(
-                   "Hay comprobantes de pago del comprobante de percepción %1 del sujeto %2, que no "
-                   "está registrado.")
-            .arg(document(orphans.value(1).toString(), orphans.value(2).toString()),
-                 orphans.value(0).toString());
-    QSqlQuery empty = db.run(QStringLiteral(
-        "SELECT r.num_doc_per, r.num_serie_cp, r.num_cp FROM TMPF947PDET r WHERE r.tip_cp = '' AND NOT "
-        "EXISTS (SELECT 1 FROM TMPF947PDETCP c WHERE c.num_doc_per = r.num_doc_per AND c.num_serie_cp = "
-        "r.num_serie_cp AND c.num_cp = r.num_cp)"));
-    if (empty.next())
-        return QStringLiteral("El comprobante de percepción %1 del sujeto %2 no tiene comprobantes de pago.")
-            .arg(document(empty.value(1).toString(), empty.value(2).toString()), empty.value(0).toString());
-    return std::nullopt;
+    return unlinkedDetail(db);
 }
