@@ -134,7 +134,7 @@ bool IniFile::write(const QList<QString>& lines)
         encoding = fitsCp1252(text) ? Encoding::Cp1252 : Encoding::Utf8;
     QByteArray bytes;
     if (encoding == Encoding::Utf8) {
-        bytes = (m_byteOrderMark ? QByteArray("\xEF\xBB\xBF") : QByteArray()) + text.toUtf8();
+        bytes = text.toUtf8();
     } else {
         // The file's other lines are in the Windows code page; a character it cannot hold
         // would be written as "?" and the value lost.
@@ -145,6 +145,8 @@ bool IniFile::write(const QList<QString>& lines)
         }
         bytes = toCp1252(text);
     }
+    if (m_byteOrderMark)
+        bytes.prepend("\xEF\xBB\xBF");
 
     // The new file must be wholly on disk before it takes the old one's place: on a full disk
     // the old file stays as it was.

@@ -100,10 +100,12 @@ int cp1252Code(QChar c)
 
 QString decodeTextFile(const QByteArray& bytes)
 {
-    if (!isValidUtf8(bytes))
-        return fromCp1252(bytes);
+    // A file that begins with the mark and then holds one byte of the Windows code page (an
+    // editor saved it in UTF-8, a path was added later by another program) is still read as
+    // the Windows code page, but its mark is no part of its first line.
     const QByteArray bom("\xEF\xBB\xBF");
-    return QString::fromUtf8(bytes.startsWith(bom) ? bytes.mid(bom.size()) : bytes);
+    const QByteArray body = bytes.startsWith(bom) ? bytes.mid(bom.size()) : bytes;
+    return isValidUtf8(bytes) ? QString::fromUtf8(body) : fromCp1252(body);
 }
 
 QString blankControls(QString text)

@@ -14,8 +14,8 @@ int cp1252Code(QChar c);
 bool isValidUtf8(const QByteArray& bytes);
 /// True when every character of the text has a byte in the code page.
 bool fitsCp1252(const QString& text);
-/// Decodes a text file's bytes: UTF-8 (a byte-order mark is dropped) when they are valid
-/// UTF-8, otherwise Windows-1252.
+/// Decodes a text file's bytes: UTF-8 when they are valid UTF-8, otherwise Windows-1252; a
+/// leading byte-order mark is dropped in both.
 QString decodeTextFile(const QByteArray& bytes);
 /// The text with every control character (line breaks, tabs, C0 and C1 codes) and every line or
 /// paragraph separator turned into a blank, for a text written inside one line of a file.

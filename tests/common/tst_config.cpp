@@ -12,7 +12,7 @@
 
 namespace {
 
-enum class Written { Utf8, Utf8WithMark, Cp1252 };
+enum class Written { Utf8, Utf8WithMark, Cp1252, Cp1252WithMark };
 
 QByteArray encoded(const QString& text, Written how)
 {
@@ -23,6 +23,8 @@ QByteArray encoded(const QString& text, Written how)
         return "\xEF\xBB\xBF" + text.toUtf8();
     case Written::Cp1252:
         return toCp1252(text);
+    case Written::Cp1252WithMark:
+        return "\xEF\xBB\xBF" + toCp1252(text);
     }
     return {};
 }
@@ -136,6 +138,8 @@ private slots:
             << QStringLiteral("/data/\uFEFFKOVA/") << int(Written::Utf8) << "\r\n";
         QTest::newRow("Windows code page")
             << QStringLiteral("C:/Contabilidad/AÑO 2005 – €/") << int(Written::Cp1252) << "\r\n";
+        QTest::newRow("Windows code page after a byte-order mark")
+            << QStringLiteral("C:/Contabilidad/AÑO/") << int(Written::Cp1252WithMark) << "\r\n";
     }
     void writingKeepsTheFilesEncoding()
     {

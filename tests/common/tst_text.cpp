@@ -407,6 +407,8 @@ void TestText::decodeTextFile_data()
     QTest::newRow("cp1252") << QByteArray("\xD1"
                                           "and\xFA \x80")
                             << QStringLiteral("Ñandú €");
+    QTest::newRow("cp1252 after a bom") << QByteArray("\xEF\xBB\xBF[Options]\xD1")
+                                        << QStringLiteral("[Options]Ñ");
     QTest::newRow("overlong utf8 is cp1252") << QByteArray("\xC0\xAF") << QStringLiteral("À¯");
     QTest::newRow("cut utf8 is cp1252") << QByteArray("ma\xC3") << QStringLiteral("maÃ");
     QTest::newRow("ascii") << QByteArray("0947|6") << QStringLiteral("0947|6");
