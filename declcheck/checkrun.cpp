@@ -23,7 +23,7 @@ void removeIfPresent(const QString& path)
 CheckFiles checkFiles(const Session& session, const SubmissionArgs& args)
 {
     const QString base = session.rutaSistema + QStringLiteral("TMP/") +
-                         Format(args.documentType, QStringLiteral("00")) + args.documentNumber + args.form +
+                         Format(args.documentType, QStringLiteral("00")) + args.key.ruc + args.key.form +
                          args.period + args.tag + args.controlNumber;
     return {base + QStringLiteral(".ERR"), base + QStringLiteral(".TXT")};
 }
@@ -36,7 +36,8 @@ QStringList errorReportLines(const SubmissionArgs& args, const QDateTime& now, c
         QString(),
         QString(),
         QString(20, QLatin1Char(' ')) +
-            QStringLiteral("Resumen de Inconsistencias en Información a Enviar - Formulario ") + args.form,
+            QStringLiteral("Resumen de Inconsistencias en Información a Enviar - Formulario ") +
+            args.key.form,
         QString(),
     };
     int number = 0;

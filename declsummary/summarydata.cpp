@@ -39,12 +39,12 @@ std::optional<SummaryData> readSummaryData(HostDatabase& db, const SubmissionArg
     const QString documentType = QString::number(args.documentType);
     const std::optional<QString> documentRow = paramFunction(db, QStringLiteral("044"), documentType);
     data.documentShortName = documentRow ? documentRow->mid(31, 12).trimmed() : QStringLiteral("RUC");
-    data.documentNumber = args.documentNumber;
+    data.documentNumber = args.key.ruc;
     data.declarantName =
         db.scalar(QStringLiteral("SELECT Nombre FROM CONT WHERE Tip_doc_d = ? AND Doc_id_d = ?"),
-                  {args.documentType, args.documentNumber})
+                  {args.documentType, args.key.ruc})
             .toString();
-    data.form = args.form;
+    data.form = args.key.form;
     data.period = args.isAnnual() ? args.period.left(4)
                                   : args.period.mid(4, 2) + QLatin1Char('/') + args.period.left(4);
 

@@ -29,7 +29,7 @@ QString traceLine(const BoundQuery& query)
 
 QString summaryBaseName(const SubmissionArgs& args)
 {
-    return args.form + args.period + args.tag + args.controlNumber;
+    return args.key.form + args.period + args.tag + args.controlNumber;
 }
 
 SummaryOutcome runSubmissionSummary(const Session& session, HostDatabase& db, const SubmissionArgs& args)
@@ -47,8 +47,8 @@ SummaryOutcome runSubmissionSummary(const Session& session, HostDatabase& db, co
     {
         // The spool row stands only when its file and the integrator's copy were written.
         Transaction transaction(db, Transaction::Immediate);
-        const QString fileName = RegistraSpool(db, reportcode::Summary, args.documentType,
-                                               args.documentNumber, session.usuarioSistema);
+        const QString fileName =
+            RegistraSpool(db, reportcode::Summary, args.documentType, args.key.ruc, session.usuarioSistema);
         files.report = reportFilePath(session, fileName);
         try {
             ReportWriter writer(files.report);

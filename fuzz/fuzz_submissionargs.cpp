@@ -30,10 +30,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         try {
             const SubmissionArgs args = SubmissionArgs::parse(line);
             if (!lettersAndDigits(args.tag) || !lettersAndDigits(args.controlNumber) ||
-                !lettersAndDigits(args.documentNumber) || args.period.size() != 6)
+                !lettersAndDigits(args.key.ruc) || args.period.size() != 6)
                 std::abort(); // these become file names and keys
             args.keyValues();
-            args.storedPeriod();
         } catch (const CommandLineError& e) {
             if (e.message().isEmpty())
                 std::abort(); // a refusal always says why

@@ -65,7 +65,8 @@ int send(const QString& ruc, const QString& periodo)
         print(openErrorText(e), stderr);
         return 2;
     }
-    const integrator::SendOutcome outcome = integrator::sendDeclaration(session, *db, {ruc, periodo});
+    const integrator::SendOutcome outcome =
+        integrator::sendDeclaration(session, *db, {ruc, Period::fromStored(periodo)});
     switch (outcome.result) {
     case integrator::SendOutcome::Sent:
         print(QStringLiteral("Enviada: control %1, correl %2").arg(outcome.control, outcome.correl));

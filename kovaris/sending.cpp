@@ -13,19 +13,7 @@ namespace integrator {
 
 namespace {
 
-const QString Form = QStringLiteral("0947");
-
 const QString KeyCondition = whereKey();
-
-DeclarationKey storedKey(const Declaration& declaration)
-{
-    return {declaration.ruc, Period::fromStored(declaration.periodo), Form};
-}
-
-QVariantList keyValues(const Declaration& declaration)
-{
-    return ::keyValues(storedKey(declaration));
-}
 
 /// The call of row_stamp over every column of `table`.
 QString rowStampSql(HostDatabase& db, const QString& table)
@@ -65,20 +53,20 @@ bool sameCommits(const QByteArray& before, const QByteArray& after)
 
 QString submissionCommandLine(const Declaration& declaration, const QString& control)
 {
-    return QStringLiteral("06") + declaration.ruc.leftJustified(15, QLatin1Char(' '), true) + Form +
-           declaration.periodo.leftJustified(6, QLatin1Char(' '), true) + SubmissionTag +
-           control.rightJustified(8, QLatin1Char('0'), true);
+    return QStringLiteral("06") + declaration.ruc.leftJustified(15, QLatin1Char(' '), true) +
+           declaration.form + declaration.period.stored().leftJustified(6, QLatin1Char(' '), true) +
+           SubmissionTag + control.rightJustified(8, QLatin1Char('0'), true);
 }
 
 bool isSaved(HostDatabase& db, const Declaration& declaration)
 {
-    return isSavedDeclaration(db, storedKey(declaration));
+    return isSavedDeclaration(db, declaration);
 }
 
 QString notSavedText(const Declaration& declaration)
 {
     return QStringLiteral("No existe la declaración grabada del RUC %1, período %2.")
-        .arg(declaration.ruc, declaration.periodo);
+        .arg(declaration.ruc, declaration.period.stored());
 }
 
 QByteArray declarationStamp(HostDatabase& db, const Declaration& declaration)
@@ -135,7 +123,7 @@ QString moveToHistory(HostDatabase& db, const Declaration& declaration, const QS
         throw SendError(AbandonedText);
     // Empty, not null: the module shows a null order number as "0", and a user typing the
     // number VALDEX assigned would then type it after that "0".
-    moveRowsToHistory(db, storedKey(declaration), correl,
+    moveRowsToHistory(db, declaration, correl,
                       {{QStringLiteral("control"), control},
                        {QStringLiteral("fec_env"), sent},
                        {QStringLiteral("norden"), QStringLiteral("")},

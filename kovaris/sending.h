@@ -1,5 +1,6 @@
 #pragma once
 
+#include "declarationkey.h"
 #include "hostdatabase.h"
 
 #include <QDate>
@@ -10,10 +11,8 @@
 /// declaration into the history tables under a new sending number, and the summary.
 namespace integrator {
 
-struct Declaration {
-    QString ruc;
-    QString periodo; ///< YYYYMM
-};
+/// The declaration a sending is for: its key.
+using Declaration = DeclarationKey;
 
 /// The fixed-position command line of the check and summary programs: document type (2),
 /// document number (15), form (4), period (6), tag (1), control number (8).

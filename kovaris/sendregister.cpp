@@ -107,7 +107,7 @@ QString reserveControlNumber(HostDatabase& db, const Declaration& declaration, c
         throw SendError(notSavedText(declaration));
     if (db.exists(QStringLiteral("SELECT 1 FROM ENVIOS WHERE estado = ? AND tip_doc_d = 6 AND doc_id_d = ? "
                                  "AND periodo = ? AND formulario = '0947'"),
-                  {sendstate::Running, declaration.ruc, declaration.periodo}))
+                  {sendstate::Running, declaration.ruc, declaration.period.stored()}))
         throw SendError(AlreadySendingText);
     // HCAB holds the sendings made before the register existed.
     const long long last =
@@ -117,7 +117,8 @@ QString reserveControlNumber(HostDatabase& db, const Declaration& declaration, c
     db.execute(
         QStringLiteral("INSERT INTO ENVIOS (control, tip_doc_d, doc_id_d, periodo, formulario, usuario, "
                        "fecha, estado, correl, bloqueo) VALUES (?, 6, ?, ?, '0947', ?, ?, ?, '', ?)"),
-        {control, declaration.ruc, declaration.periodo, user, Clock::now(), sendstate::Running, lockName});
+        {control, declaration.ruc, declaration.period.stored(), user, Clock::now(), sendstate::Running,
+         lockName});
     transaction.commit();
     return control;
 }

@@ -43,17 +43,17 @@ SubmissionArgs SubmissionArgs::parse(const QString& line)
                                quoted(line.mid(0, 2)) + QLatin1Char('.'));
     args.documentType = type.toInt();
 
-    args.documentNumber = line.mid(2, 15).trimmed();
-    if (!allLettersOrDigits(args.documentNumber))
+    const QString number = line.mid(2, 15).trimmed();
+    if (!allLettersOrDigits(number))
         throw CommandLineError(
             QStringLiteral("El número de documento (posiciones 3-17) debe tener sólo letras y dígitos, "
                            "completado con blancos: ") +
             quoted(line.mid(2, 15)) + QLatin1Char('.'));
 
-    args.form = line.mid(17, 4);
-    if (!allDigits(args.form))
+    const QString form = line.mid(17, 4);
+    if (!allDigits(form))
         throw CommandLineError(QStringLiteral("El formulario (posiciones 18-21) debe tener 4 dígitos: ") +
-                               quoted(args.form) + QLatin1Char('.'));
+                               quoted(form) + QLatin1Char('.'));
 
     args.period = line.mid(21, 6);
     if (!allDigits(args.period) || args.period.mid(4, 2).toInt() > 12)
@@ -61,6 +61,8 @@ SubmissionArgs SubmissionArgs::parse(const QString& line)
             QStringLiteral("El período (posiciones 22-27) debe ser AAAAMM, con un mes de 01 "
                            "a 12, o AAAA00 para un período anual: ") +
             quoted(args.period) + QLatin1Char('.'));
+    // The period the declaration is stored under: an annual period keeps only its year.
+    args.key = {number, Period::fromStored(args.isAnnual() ? args.period.left(4) : args.period), form};
 
     args.tag = line.mid(27, 1);
     if (!allLettersOrDigits(args.tag))
@@ -82,7 +84,7 @@ QString SubmissionArgs::keyCondition()
 
 QVariantList SubmissionArgs::keyValues() const
 {
-    return {documentType, documentNumber, storedPeriod(), form};
+    return {documentType, key.ruc, key.period.stored(), key.form};
 }
 
 QString submissionUsage(const QString& program, const QString& exitStatuses)

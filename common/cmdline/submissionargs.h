@@ -1,5 +1,7 @@
 #pragma once
 
+#include "declarationkey.h"
+
 #include <QString>
 #include <QVariantList>
 #include <stdexcept>
@@ -16,12 +18,13 @@ public:
 struct SubmissionArgs {
     static constexpr int Length = 36;
 
-    int documentType = 0;   ///< positions 1-2
-    QString documentNumber; ///< positions 3-17, trimmed
-    QString form;           ///< positions 18-21
-    QString period;         ///< positions 22-27 as given, YYYYMM (YYYY00 for an annual period)
-    QString tag;            ///< position 28, one character of the file names
-    QString controlNumber;  ///< positions 29-36
+    int documentType = 0; ///< positions 1-2
+    /// The declaration's key: the document number (positions 3-17, trimmed), the form
+    /// (positions 18-21) and the period as stored (an annual period keeps only its year).
+    DeclarationKey key;
+    QString period;        ///< positions 22-27 as given, YYYYMM (YYYY00 for an annual period)
+    QString tag;           ///< position 28, one character of the file names
+    QString controlNumber; ///< positions 29-36
 
     /// Reads the line. Every field is checked before anything uses it: the document number
     /// holds letters and digits only, the period is YYYYMM with a month from 00 to 12, and the
@@ -30,8 +33,6 @@ struct SubmissionArgs {
     static SubmissionArgs parse(const QString& line);
 
     bool isAnnual() const { return period.endsWith(QLatin1String("00")); }
-    /// The period the declaration is stored under: an annual period keeps only its year.
-    QString storedPeriod() const { return isAnnual() ? period.left(4) : period; }
 
     /// "tip_doc_d = ? AND doc_id_d = ? AND periodo = ? AND formulario = ?", for keyValues().
     static QString keyCondition();

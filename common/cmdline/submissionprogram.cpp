@@ -73,8 +73,8 @@ bool declarationExists(HostDatabase& db, const SubmissionArgs& args)
 
 QString noDeclarationText(const SubmissionArgs& args)
 {
-    return QStringLiteral("No existe la declaración del formulario ") + args.form +
-           QStringLiteral(" del documento ") + args.documentNumber + QStringLiteral(" para el período ") +
+    return QStringLiteral("No existe la declaración del formulario ") + args.key.form +
+           QStringLiteral(" del documento ") + args.key.ruc + QStringLiteral(" para el período ") +
            args.period + QLatin1Char('.');
 }
 

@@ -99,7 +99,8 @@ void SendDialog::sendChosen()
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     setEnabled(false);
-    m_outcome = integrator::sendDeclaration(m_session, m_db, {chosen.ruc, chosen.periodo});
+    m_outcome =
+        integrator::sendDeclaration(m_session, m_db, {chosen.ruc, Period::fromStored(chosen.periodo)});
     setEnabled(true);
     QApplication::restoreOverrideCursor();
     m_result->setPlainText(m_outcome.message + (m_outcome.reportText.isEmpty()

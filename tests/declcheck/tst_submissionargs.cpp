@@ -45,9 +45,9 @@ private slots:
         QFETCH(QString, text);
         const SubmissionArgs args = SubmissionArgs::parse(text);
         QTEST(args.documentType, "type");
-        QTEST(args.documentNumber, "number");
-        QCOMPARE(args.form, QStringLiteral("0947"));
-        QTEST(args.storedPeriod(), "storedPeriod");
+        QTEST(args.key.ruc, "number");
+        QCOMPARE(args.key.form, QStringLiteral("0947"));
+        QTEST(args.key.period.stored(), "storedPeriod");
         QTEST(args.tag, "tag");
         QTEST(args.controlNumber, "control");
         QCOMPARE(args.period, text.mid(21, 6));

@@ -304,7 +304,8 @@ private slots:
         // The consistency check of the sending finds it balanced.
         const ChildRun check =
             kova.program(QStringLiteral("declcheck"),
-                         {integrator::submissionCommandLine({Declarant, Key}, QStringLiteral("10000001"))});
+                         {integrator::submissionCommandLine({Declarant, Period::fromStored(Key)},
+                                                            QStringLiteral("10000001"))});
         QVERIFY2(check.mismatch(0, {}).isEmpty(), qPrintable(check.mismatch(0, {})));
     }
 

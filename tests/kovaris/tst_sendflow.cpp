@@ -39,7 +39,7 @@ private slots:
         QCOMPARE(integrator::sendableDeclarations(host.db(), host.session()).size(), 1);
 
         const integrator::SendOutcome sent =
-            integrator::sendDeclaration(host.session(), host.db(), {Ruc, SamplePeriod});
+            integrator::sendDeclaration(host.session(), host.db(), {Ruc, Period::fromStored(SamplePeriod)});
         QVERIFY2(sent.result == integrator::SendOutcome::Sent, qPrintable(sent.message));
         QCOMPARE(sent.correl, QStringLiteral("001"));
         QCOMPARE(sent.control.size(), 8);
@@ -52,7 +52,7 @@ private slots:
 
         // Sending it again: there is nothing saved any more.
         const integrator::SendOutcome again =
-            integrator::sendDeclaration(host.session(), host.db(), {Ruc, SamplePeriod});
+            integrator::sendDeclaration(host.session(), host.db(), {Ruc, Period::fromStored(SamplePeriod)});
         QCOMPARE(again.result, integrator::SendOutcome::Failed);
         QCOMPARE(count(host.db(), QStringLiteral("HCAB")), 1);
     }
@@ -65,7 +65,7 @@ private slots:
         saveDeclaration(host.db(), boxes);
 
         const integrator::SendOutcome outcome =
-            integrator::sendDeclaration(host.session(), host.db(), {Ruc, SamplePeriod});
+            integrator::sendDeclaration(host.session(), host.db(), {Ruc, Period::fromStored(SamplePeriod)});
         QCOMPARE(outcome.result, integrator::SendOutcome::Inconsistent);
         QVERIFY2(outcome.reportText.contains(QStringLiteral("001)")), qPrintable(outcome.reportText));
         QVERIFY(outcome.reportText.contains(QStringLiteral("401")));
@@ -141,8 +141,8 @@ private slots:
             }
             return run;
         };
-        const integrator::SendOutcome outcome =
-            integrator::sendDeclaration(host.session(), host.db(), {Ruc, SamplePeriod}, runner);
+        const integrator::SendOutcome outcome = integrator::sendDeclaration(
+            host.session(), host.db(), {Ruc, Period::fromStored(SamplePeriod)}, runner);
         QCOMPARE(outcome.result, integrator::SendOutcome::Failed);
         const QString log = host.folder() + QStringLiteral("TMP/") + failing + QLatin1Char('-') +
                             outcome.control + QStringLiteral(".log");
@@ -178,8 +178,8 @@ private slots:
                     host.db().execute(QStringLiteral("DELETE FROM ") + QLatin1String(table));
             return runProgram(name, arguments);
         };
-        const integrator::SendOutcome outcome =
-            integrator::sendDeclaration(host.session(), host.db(), {Ruc, SamplePeriod}, runner);
+        const integrator::SendOutcome outcome = integrator::sendDeclaration(
+            host.session(), host.db(), {Ruc, Period::fromStored(SamplePeriod)}, runner);
         QCOMPARE(outcome.result, integrator::SendOutcome::Failed);
         QVERIFY2(outcome.message.startsWith(QStringLiteral("El resumen de envío no pudo generarse")),
                  qPrintable(outcome.message));

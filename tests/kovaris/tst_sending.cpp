@@ -18,8 +18,8 @@ class TestSending : public QObject {
 private slots:
     void commandLineHasFixedPositions()
     {
-        const QString line =
-            integrator::submissionCommandLine({Ruc, SamplePeriod}, QStringLiteral("12345678"));
+        const QString line = integrator::submissionCommandLine({Ruc, Period::fromStored(SamplePeriod)},
+                                                               QStringLiteral("12345678"));
         QCOMPARE(line.size(), 36);
         QCOMPARE(line.mid(0, 2), QStringLiteral("06"));
         QCOMPARE(line.mid(2, 15), Ruc + QStringLiteral("    "));
@@ -33,7 +33,7 @@ private slots:
     {
         TestHost host;
         HostDatabase& db = host.db();
-        const integrator::Declaration declaration{Ruc, SamplePeriod};
+        const integrator::Declaration declaration{Ruc, Period::fromStored(SamplePeriod)};
         saveDeclaration(db, {{QStringLiteral("401"), QStringLiteral("10")},
                              {QStringLiteral("410"), QStringLiteral("10")}});
         const QString control = reserve(db, declaration);
@@ -110,7 +110,7 @@ private slots:
         large.periodo = SamplePeriod;
         large.vouchers = 60;
         large.store(db);
-        const integrator::Declaration declaration{Ruc, SamplePeriod};
+        const integrator::Declaration declaration{Ruc, Period::fromStored(SamplePeriod)};
         const QList<std::pair<QString, QString>> moved = {
             {QStringLiteral("CAB"), QStringLiteral("HCAB")},
             {QStringLiteral("DET"), QStringLiteral("HDET")},
@@ -166,7 +166,7 @@ private slots:
             if (sql.startsWith(QStringLiteral("INSERT INTO HDET")))
                 throw DbError(DbError::General, QStringLiteral("injected"));
         });
-        const integrator::Declaration declaration{Ruc, SamplePeriod};
+        const integrator::Declaration declaration{Ruc, Period::fromStored(SamplePeriod)};
         const QString control = reserve(db, declaration);
         const QByteArray stamp = integrator::declarationStamp(db, declaration);
         QVERIFY_THROWS_EXCEPTION(
@@ -178,7 +178,7 @@ private slots:
         QCOMPARE(count(db, QStringLiteral("HCAB")), 0);
         QCOMPARE(count(db, QStringLiteral("ENVIOS"), QStringLiteral(" WHERE estado = 'P'")), 1);
 
-        const integrator::Declaration other{Ruc, QStringLiteral("200507")};
+        const integrator::Declaration other{Ruc, Period::fromStored(QStringLiteral("200507"))};
         QVERIFY_THROWS_EXCEPTION(integrator::SendError,
                                  integrator::moveToHistory(db, other, reserve(db, other), QDate(2005, 8, 2),
                                                            integrator::declarationStamp(db, other)));
@@ -210,7 +210,7 @@ private slots:
         QFETCH(bool, moved);
         TestHost host;
         HostDatabase& db = host.db();
-        const integrator::Declaration declaration{Ruc, SamplePeriod};
+        const integrator::Declaration declaration{Ruc, Period::fromStored(SamplePeriod)};
         saveDeclaration(db, consistentBoxes());
         const QString control = reserve(db, declaration);
         const QByteArray stamp = integrator::declarationStamp(db, declaration);
@@ -257,7 +257,7 @@ private slots:
         QFETCH(bool, moved);
         TestHost host;
         HostDatabase& db = host.db();
-        const integrator::Declaration declaration{Ruc, SamplePeriod};
+        const integrator::Declaration declaration{Ruc, Period::fromStored(SamplePeriod)};
         saveDeclaration(db, consistentBoxes());
         std::unique_ptr<HostDatabase> other = HostDatabase::open(host.session().rutaBaseDatos);
         const auto save = [&] {
@@ -292,7 +292,7 @@ private slots:
         TestHost host;
         HostDatabase& db = host.db();
         saveDeclaration(db, consistentBoxes());
-        const integrator::Declaration declaration{Ruc, SamplePeriod};
+        const integrator::Declaration declaration{Ruc, Period::fromStored(SamplePeriod)};
         // A sending made before the register existed still counts.
         db.execute(
             QStringLiteral("INSERT INTO HCAB (tip_doc_d, doc_id_d, periodo, formulario, correl, control) "
@@ -310,14 +310,15 @@ private slots:
         TestHost host;
         HostDatabase& db = host.db();
         saveDeclaration(db, consistentBoxes());
-        const integrator::Declaration declaration{Ruc, SamplePeriod};
+        const integrator::Declaration declaration{Ruc, Period::fromStored(SamplePeriod)};
         QCOMPARE(reserve(db, declaration), QStringLiteral("10000001"));
         QCOMPARE(refusal(db, declaration), integrator::AlreadySendingText);
         // Another period of the declarant is sent beside it; a period with nothing saved is not.
         saveDeclaration(db, consistentBoxes(), Ruc, QStringLiteral("200507"));
-        QCOMPARE(reserve(db, {Ruc, QStringLiteral("200507")}), QStringLiteral("10000002"));
-        QCOMPARE(refusal(db, {Ruc, QStringLiteral("200508")}),
-                 integrator::notSavedText({Ruc, QStringLiteral("200508")}));
+        QCOMPARE(reserve(db, {Ruc, Period::fromStored(QStringLiteral("200507"))}),
+                 QStringLiteral("10000002"));
+        QCOMPARE(refusal(db, {Ruc, Period::fromStored(QStringLiteral("200508"))}),
+                 integrator::notSavedText({Ruc, Period::fromStored(QStringLiteral("200508"))}));
         QCOMPARE(count(db, QStringLiteral("ENVIOS")), 2);
     }
 

@@ -88,7 +88,7 @@ private slots:
             // first one is running, or has sent it already.
             if (run.ruc == Ruc && run.process->exitCode() == 2)
                 QVERIFY2(errors == integrator::AlreadySendingText ||
-                             errors == integrator::notSavedText({Ruc, SamplePeriod}),
+                             errors == integrator::notSavedText({Ruc, Period::fromStored(SamplePeriod)}),
                          qPrintable(errors));
         }
         std::sort(statuses[Ruc].begin(), statuses[Ruc].end());
