@@ -39,6 +39,7 @@ struct Installation {
     QTemporaryDir dir;
     Session session;
     std::unique_ptr<HostDatabase> db;
+    EditedDeclaration declaration;
 
     Installation()
     {
@@ -53,9 +54,8 @@ struct Installation {
         StatementRunner runner(*db, messages);
         for (const ParameterRow& row : moduleParameterRows())
             GrabaParametro(runner, row);
-        session.rucDeclarante = Declarant;
-        session.periodoDeclaracion = Period::fromStored(Periodo);
-        session.tasaPercepcion = Rate(QStringLiteral("0.009901"));
+        declaration.key = {Declarant, Period::fromStored(Periodo), session.numFormulario};
+        declaration.rate = Rate(QStringLiteral("0.009901"));
     }
 
     QString inputFolder() const { return dir.filePath(QStringLiteral("input")); }
@@ -73,7 +73,7 @@ void benchRun(Installation& at, int lines)
     const HostUtilities host(messages);
     ImportRun run(*at.db, host,
                   {at.inputFolder(), at.session.rutaReportes, at.session.numFormulario, Declarant,
-                   Period::fromStored(Periodo), at.session.tasaPercepcion});
+                   Period::fromStored(Periodo), at.declaration.rate});
     QElapsedTimer clock;
     clock.start();
     const std::clock_t cpu = std::clock();
@@ -95,7 +95,7 @@ void benchWindow(Installation& at, int lines)
     HostUtilities host(messages);
     ScriptedOpener opener;
     AppContext context{at.session, *at.db, messages, host, opener};
-    frmTransferencia window(context);
+    frmTransferencia window(context, at.declaration);
     window.show();
     auto* tree = window.findChild<QTreeView*>(QStringLiteral("DirDirectorio"));
     tree->setCurrentIndex(qobject_cast<QFileSystemModel*>(tree->model())->index(at.inputFolder()));

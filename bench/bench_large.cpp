@@ -74,9 +74,6 @@ struct Installation {
         qputenv("KOVA_WINDIR", windir().toLocal8Bit());
         LeeConfiguracion(session);
         db = AbreBaseDatos(session);
-        session.rucDeclarante = Declarant;
-        session.periodoDeclaracion = Period::fromStored(Periodo);
-        session.tasaPercepcion = DeclarationRate;
     }
     QString windir() const { return root + QStringLiteral("/windir"); }
     QString input() const { return root + QStringLiteral("/input"); }
@@ -170,7 +167,6 @@ bool runStep(const QString& step, const QString& folder)
         return !subjectList(db).isEmpty();
     }
     if (step == QLatin1String("window")) {
-        at.session.modoOperacion = 1;
         ScriptedMessages scripted;
         HostUtilities windowHost(scripted);
         ScriptedOpener opener;

@@ -29,22 +29,24 @@ QString chooserPeriod(const QString& periodo)
 Frm947Hooks declarationHooks(AppContext& context, BarradeEstadoKOVA& statusBar)
 {
     Frm947Hooks hooks;
-    hooks.openSubject = [&context](QWidget& parent, const SubjectOpening& opening) {
-        const SubjectRow selected{opening.sujeto.numDocPer, opening.sujeto.desRazon,
-                                  opening.sujeto.desApellidoP, opening.sujeto.desApellidoM,
-                                  opening.sujeto.desNombres};
-        FrmAgePer window(context, context.session.periodoDeclaracion, selected, &parent);
+    hooks.openSubject = [&context](QWidget& parent, const EditedDeclaration& declaration,
+                                   const std::optional<SubjectListRow>& chosen) {
+        std::optional<SubjectRow> selected;
+        if (chosen)
+            selected = SubjectRow{chosen->numDocPer, chosen->desRazon, chosen->desApellidoP,
+                                  chosen->desApellidoM, chosen->desNombres};
+        FrmAgePer window(context, declaration, selected, &parent);
         context.opener.openModal(window);
     };
-    hooks.openImport = [&context](QWidget& parent) {
-        frmTransferencia window(context, &parent);
+    hooks.openImport = [&context](QWidget& parent, const EditedDeclaration& declaration) {
+        frmTransferencia window(context, declaration, &parent);
         window.setErrorReportPreview([&context, &window](const QString& reportPath) {
             MuestraReporte(context, QFileInfo(reportPath).fileName(), PreviewMode, std::nullopt, &window);
         });
         context.opener.openModal(window);
     };
-    hooks.showInconsistencies = [&context](QWidget& parent, const QString&) {
-        FrmConsist notice(context, &parent);
+    hooks.showInconsistencies = [&context](QWidget& parent, const QString& messagesFile) {
+        FrmConsist notice(context, messagesFile, &parent);
         context.opener.openModal(notice);
     };
     hooks.showStatus = [&statusBar](Frm947Hooks::Panel panel, const QString& text) {
@@ -69,19 +71,24 @@ DeclformWindows::DeclformWindows(MDIFrm& mainWindow)
     : m_declarationHooks(declarationHooks(mainWindow.context(), mainWindow.kovaStatusBar()))
 {
     AppContext& context = mainWindow.context();
-    mainWindow.setDeclarationWindow(
-        [&context, this](QWidget& parent,
-                         const std::optional<DeclarationRow>& chosen) -> std::unique_ptr<QDialog> {
-            Frm947Opening opening;
-            if (chosen)
-                opening = {chosen->ruc, chosen->nombre, chooserPeriod(chosen->periodo)};
-            return std::make_unique<Frm947>(context, opening, m_declarationHooks, &parent);
-        });
+    mainWindow.setDeclarationWindow([&context, this](QWidget& parent,
+                                                     const std::optional<DeclarationRow>& chosen,
+                                                     bool sent) -> std::unique_ptr<QDialog> {
+        Frm947Opening opening;
+        if (chosen)
+            opening = {chosen->ruc,
+                       chosen->nombre,
+                       chooserPeriod(chosen->periodo),
+                       sent,
+                       {chosen->norden, chosen->control, chosen->correl}};
+        return std::make_unique<Frm947>(context, opening, m_declarationHooks, &parent);
+    });
 
     addDeclarationReports(
         m_reportKinds, [&context]() -> HostDatabase& { return context.db; }, context.host);
     BarradeEstadoKOVA& statusBar = mainWindow.kovaStatusBar();
-    mainWindow.setPrintWindow([&context, &statusBar, this](QWidget& parent) -> std::unique_ptr<QDialog> {
-        return std::make_unique<frmImprimir>(context, statusBar, m_reportKinds, &parent);
-    });
+    mainWindow.setPrintWindow(
+        [&context, &statusBar, this](QWidget& parent, bool sent) -> std::unique_ptr<QDialog> {
+            return std::make_unique<frmImprimir>(context, statusBar, m_reportKinds, sent, &parent);
+        });
 }

@@ -222,9 +222,6 @@ DeclarationImport::InputFile DeclarationImport::checkFile(const QString& path,
 
 ImportOutcome DeclarationImport::run()
 {
-    m_session.rucDeclarante = m_key.ruc;
-    m_session.periodoDeclaracion = m_key.period;
-    m_session.tasaPercepcion = m_tasa;
     usePrivateWorkingTables(m_db);
     loadWorkingTables(m_db, {m_key, false, {}});
 

@@ -1,13 +1,10 @@
 #pragma once
 
-#include "declarationperiod.h"
-#include "perceptionrate.h"
-
 #include <QString>
 
-/// The process-wide values of a program, created once by its main and passed by reference.
-/// The configuration part is filled by LeeConfiguracion; the rest belongs to declform's
-/// windows, which set and read them as the user moves from one window to the next.
+/// The process-wide values of a program, created once by its main and passed by reference:
+/// what LeeConfiguracion reads from KV000.INI, and the form the program files. The declaration
+/// a window edits is no part of it: the declaration window owns it and passes it on.
 struct Session {
     // From KV000.INI.
     QString rutaSistema;    ///< integrator folder, ends with a separator when SysPath does
@@ -15,19 +12,6 @@ struct Session {
     QString rutaBaseDatos;  ///< DBPath + DBName
     QString usuarioSistema; ///< SysUser
 
-    // declform's shared values.
+    /// The form this program files; every list and key of the program is for it.
     QString numFormulario = QStringLiteral("0947");
-    int modoOperacion = 0; ///< 0 new, 1 modify or register the order number, 2 print, 3 delete
-    bool declaracionEnviada = false;
-    QString numeroOrden;
-    QString numeroControl;
-    QString correlEnvio;
-    QString rucDeclarante;
-    Period periodoDeclaracion;
-    Rate tasaPercepcion{QStringLiteral("0")};
-    QString opcionSujeto;
-    QString opcionComprobante;
-    QString opcionDetalle;
-    bool pagoIncompleto = false;
-    QString archivoMensajes;
 };

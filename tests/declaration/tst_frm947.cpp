@@ -39,12 +39,11 @@ const QString SavedIncompleteMessage =
 /// A declaration window over a seeded host with the module's parameters, on 15 September 2014.
 class WindowFixture {
 public:
-    explicit WindowFixture(int modo = 0, bool enviada = false)
+    /// `enviada`: the declarations opened are chosen among the sent ones, from `sending`.
+    explicit WindowFixture(bool enviada = false) : m_enviada(enviada)
     {
         Clock::setNow(QDateTime(QDate(2014, 9, 15), QTime(10, 0)));
         fixture::insertModuleParams(host.db());
-        host.session().modoOperacion = modo;
-        host.session().declaracionEnviada = enviada;
         hooks.showStatus = [this](Frm947Hooks::Panel panel, const QString& text) {
             status.append(QString::number(int(panel)) + QLatin1Char('=') + text);
         };
@@ -55,8 +54,10 @@ public:
         Clock::setNow(QDateTime());
     }
 
-    Frm947& open(const Frm947Opening& opening = {})
+    Frm947& open(Frm947Opening opening = {})
     {
+        opening.sent = m_enviada;
+        opening.sending = sending;
         window = std::make_unique<Frm947>(context, opening, hooks);
         window->show();
         window->activateWindow();
@@ -119,8 +120,12 @@ public:
     ScriptedOpener opener;
     AppContext context{host.session(), host.db(), host.messages(), host.host(), opener};
     Frm947Hooks hooks;
+    SendingNumbers sending;
     QStringList status;
     std::unique_ptr<Frm947> window;
+
+private:
+    bool m_enviada;
 };
 
 /// Stores the fixture's declaration (cheque of bank 02, a rectification) and empties the working
@@ -230,7 +235,7 @@ private slots:
         QCOMPARE(f.texts(), blocked ? registered : QStringList());
         QCOMPARE(f.tabs()->currentIndex(), blocked ? 0 : 1);
         // The rate of the period is looked up only for a declaration that may be entered.
-        QCOMPARE(f.host.session().tasaPercepcion.text(),
+        QCOMPARE(f.window->declaration().rate.text(),
                  blocked ? QStringLiteral("0") : QStringLiteral("0.009901"));
     }
 
@@ -377,13 +382,12 @@ private slots:
     void escapeOnTheLeavingQuestionStays()
     {
         QFETCH(bool, enviada);
-        WindowFixture f(enviada ? 1 : 0, enviada);
+        WindowFixture f(enviada);
         if (enviada) {
-            f.host.session().numeroControl = QStringLiteral("12345678");
-            f.host.session().correlEnvio = QStringLiteral("001");
+            f.sending = {QString(), QStringLiteral("12345678"), QStringLiteral("001")};
             insertHeader(f.host.db(), QStringLiteral("HCAB"), Declarant,
                          {{QStringLiteral("correl"), QStringLiteral("001")},
-                          {QStringLiteral("control"), f.host.session().numeroControl}});
+                          {QStringLiteral("control"), f.sending.control}});
             f.open({Declarant, QStringLiteral("DISTRIBUIDORA ANDINA S.A.C."), QStringLiteral("082014")});
         } else {
             f.open();
@@ -423,10 +427,11 @@ private slots:
     void savesANewDeclarationBuiltInTheSubjectWindow()
     {
         WindowFixture f;
-        QList<SubjectOpening> openings;
-        f.hooks.openSubject = [&f, &openings](QWidget&, const SubjectOpening& opening) {
-            openings.append(opening);
-            QCOMPARE(f.host.session().rucDeclarante, Declarant);
+        QList<std::optional<SubjectListRow>> openings;
+        f.hooks.openSubject = [&f, &openings](QWidget&, const EditedDeclaration& declaration,
+                                              const std::optional<SubjectListRow>& chosen) {
+            openings.append(chosen);
+            QCOMPARE(declaration.key.ruc, Declarant);
             fixture::fillWorkingTables(f.host.db());
         };
         f.open();
@@ -434,7 +439,7 @@ private slots:
         f.tabs()->setCurrentIndex(1);
         f.click(QStringLiteral("CmdOpciones_0"));
         QCOMPARE(openings.size(), 1);
-        QCOMPARE(openings[0].opcionSujeto, QStringLiteral("0"));
+        QVERIFY(!openings[0]);
         QCOMPARE(f.child<QTableView>(QStringLiteral("GrdDatos_0"))->model()->rowCount(), 2);
         QCOMPARE(f.child<QLabel>(QStringLiteral("lblNumTrab_0"))->text(),
                  QStringLiteral("2   Registros      "));
@@ -471,7 +476,7 @@ private slots:
 
     void aRefusedSaveWhenLeavingKeepsTheWindowOpen()
     {
-        WindowFixture f(1);
+        WindowFixture f;
         const QString ruc8 = QStringLiteral("12345678");
         insertHeader(f.host.db(), QStringLiteral("CAB"), ruc8);
         insertRow(f.host.db(), QStringLiteral("DET"),
@@ -510,7 +515,7 @@ private slots:
     void aDeclarationSentWhileOpenIsNotSavedBack()
     {
         QFETCH(int, modo);
-        WindowFixture f(modo);
+        WindowFixture f;
         HostDatabase& db = f.host.db();
         if (modo == 1) {
             storeDeclaration(db);
@@ -554,7 +559,7 @@ private slots:
         QFETCH(bool, dropTable);
         QFETCH(QString, message);
         WindowFixture f;
-        f.hooks.openSubject = [&f](QWidget&, const SubjectOpening&) {
+        f.hooks.openSubject = [&f](QWidget&, const EditedDeclaration&, const std::optional<SubjectListRow>&) {
             fixture::fillWorkingTables(f.host.db());
         };
         f.open();
@@ -586,7 +591,7 @@ private slots:
 
     void opensASavedDeclarationOnAHostWithoutItsWorkingDetailTable()
     {
-        WindowFixture f(1);
+        WindowFixture f;
         storeDeclaration(f.host.db());
         // What an installation cut short used to leave behind.
         f.host.db().execute(QStringLiteral("DROP TABLE TMPF947PDET"));
@@ -601,7 +606,7 @@ private slots:
 
     void opensASavedDeclarationAndDeletesASubject()
     {
-        WindowFixture f(1);
+        WindowFixture f;
         storeDeclaration(f.host.db());
         f.open({Declarant, QStringLiteral("DISTRIBUIDORA ANDINA S.A.C."), QStringLiteral("082014")});
         QCOMPARE(f.texts(), QStringList());
@@ -619,7 +624,7 @@ private slots:
         QCOMPARE(f.pago()->Banco(), QStringLiteral("02"));
         QCOMPARE(f.pago()->NumeroCheque(), QStringLiteral("778899"));
         QCOMPARE(f.pago()->importe(), QStringLiteral("28"));
-        QCOMPARE(f.host.session().tasaPercepcion.text(), QStringLiteral("0.009901"));
+        QCOMPARE(f.window->declaration().rate.text(), QStringLiteral("0.009901"));
         QCOMPARE(f.child<QLabel>(QStringLiteral("lblNumTrab_0"))->text(),
                  QStringLiteral("2   Registros      "));
         QCOMPARE(f.child<QLineEdit>(QStringLiteral("TxtPercepcion"))->text(), QStringLiteral("32"));
@@ -655,14 +660,11 @@ private slots:
 
     void aSentDeclarationRegistersACheckedOrderNumber()
     {
-        WindowFixture f(1, true);
-        Session& session = f.host.session();
-        session.numeroOrden = QString();
-        session.numeroControl = QStringLiteral("12345678");
-        session.correlEnvio = QStringLiteral("001");
+        WindowFixture f(true);
+        f.sending = {QString(), QStringLiteral("12345678"), QStringLiteral("001")};
         insertHeader(f.host.db(), QStringLiteral("HCAB"), Declarant,
                      {{QStringLiteral("correl"), QStringLiteral("001")},
-                      {QStringLiteral("control"), session.numeroControl}});
+                      {QStringLiteral("control"), f.sending.control}});
         f.open({Declarant, QStringLiteral("DISTRIBUIDORA ANDINA S.A.C."), QStringLiteral("082014")});
         QCOMPARE(f.child<QPushButton>(QStringLiteral("CmdGrabar"))->text(),
                  QStringLiteral("&Registrar Nro. Orden"));
@@ -703,7 +705,7 @@ private slots:
         QVERIFY(!f.window->isVisible());
 
         // Opened again with the registered number, the window shows its check digits.
-        session.numeroOrden = QStringLiteral("0123456789");
+        f.sending.order = QStringLiteral("0123456789");
         f.open({Declarant, QStringLiteral("DISTRIBUIDORA ANDINA S.A.C."), QStringLiteral("082014")});
         QCOMPARE(f.child<EntryEdit>(QStringLiteral("TxtNumOrdenE_1"))->text(), QStringLiteral("57"));
     }
@@ -719,8 +721,7 @@ private slots:
         f.click(QStringLiteral("CmdValidar"));
         const QString path = f.host.folder() + QStringLiteral("Mens.txt");
         QCOMPARE(shownFiles, QStringList{path});
-        QCOMPARE(f.host.session().archivoMensajes, path);
-        QVERIFY(f.host.session().pagoIncompleto);
+        QVERIFY(f.window->declaration().incompletePayment);
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), QByteArray("Debe consignar importe a pagar en Percepciones.\r\n"
@@ -732,7 +733,7 @@ private slots:
         QTest::mouseClick(f.child<QRadioButton>(QStringLiteral("OptFormaPago_0")), Qt::LeftButton);
         f.click(QStringLiteral("CmdValidar"));
         QCOMPARE(f.texts(), QStringList{QStringLiteral("La declaración no presenta inconsistencias.")});
-        QVERIFY(!f.host.session().pagoIncompleto);
+        QVERIFY(!f.window->declaration().incompletePayment);
         QCOMPARE(shownFiles.size(), 1);
         QCOMPARE(f.host.db().scalar(QStringLiteral("SELECT count(*) FROM CAB")).toInt(), 0);
     }

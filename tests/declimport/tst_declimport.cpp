@@ -195,7 +195,6 @@ public:
         qputenv("KOVA_WINDIR", folder.iniFolder().toLocal8Bit());
         LeeConfiguracion(m_session);
         m_db = AbreBaseDatos(m_session);
-        m_session.modoOperacion = 1;
         m_context = std::make_unique<AppContext>(AppContext{m_session, *m_db, m_messages, m_host, m_opener});
         m_window = std::make_unique<Frm947>(
             *m_context, Frm947Opening{Declarant, QStringLiteral("DISTRIBUIDORA ANDINA S.A.C."), Periodo});

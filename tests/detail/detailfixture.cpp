@@ -32,13 +32,8 @@ DetailHost::DetailHost(const QString& period)
     : ctx{host.session(), host.db(), host.messages(), host.host(), opener}
 {
     installModuleParameters(host.db());
-    Session& session = host.session();
-    session.rucDeclarante = QStringLiteral("20100123453");
-    session.periodoDeclaracion = Period::fromStored(period);
-    session.tasaPercepcion = Rate(QStringLiteral("0.02"));
-    session.opcionSujeto = QStringLiteral("0");
-    session.opcionComprobante = QStringLiteral("0");
-    session.opcionDetalle = QStringLiteral("0");
+    declaration.key = {QStringLiteral("20100123453"), Period::fromStored(period)};
+    declaration.rate = Rate(QStringLiteral("0.02"));
 }
 
 void enter(QWidget* field)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "appcontext.h"
+#include "editeddeclaration.h"
 #include "scriptedopener.h"
 #include "testhost.h"
 
@@ -21,13 +22,14 @@ public:
 };
 
 /// A seeded integrator with the module installed, a declaration of the first seed declarant for
-/// `period` at a 2 % rate, and the context the detail windows are given.
+/// `period` at a 2 % rate being edited, and the context the detail windows are given.
 class DetailHost {
 public:
     explicit DetailHost(const QString& period = QStringLiteral("201404"));
     TestHost host;
     ScriptedOpener opener;
     AppContext ctx;
+    EditedDeclaration declaration;
     FixedToday today{QDate(2014, 6, 30)};
 };
 

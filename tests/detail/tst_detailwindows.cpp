@@ -133,9 +133,8 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(bool, company);
         DetailHost fixture;
-        FrmAgePer window(fixture.ctx, Period::fromField(QStringLiteral("04/2014")));
+        FrmAgePer window(fixture.ctx, fixture.declaration);
         QCOMPARE(window.windowTitle(), QStringLiteral("Información del Sujeto de Percepción"));
-        QCOMPARE(fixture.host.session().periodoDeclaracion.stored(), QStringLiteral("201404"));
         QTest::keyClicks(find(window, "TxtNumRuc"), typed);
         QVERIFY(!find(window, "TxtNumRuc")->text().contains(u'x'));
         QCOMPARE(find<QLabel>(window, "Label4")->text(),
@@ -149,7 +148,7 @@ private slots:
     void rucIsCheckedAtItsEleventhDigit()
     {
         DetailHost fixture;
-        FrmAgePer window(fixture.ctx, Period::fromField(QStringLiteral("04/2014")));
+        FrmAgePer window(fixture.ctx, fixture.declaration);
         QTest::keyClicks(find(window, "TxtNumRuc"), QStringLiteral("2055566677"));
         QVERIFY(fixture.host.messages().shown().isEmpty());
         QTest::keyClicks(find(window, "TxtNumRuc"), QStringLiteral("4"));
@@ -178,7 +177,7 @@ private slots:
         QFETCH(QString, message);
         DetailHost fixture;
         addSubject(fixture.host.db(), {Company, QStringLiteral("ACME"), {}, {}, 1, {}, {}});
-        FrmAgePer window(fixture.ctx, Period::fromField(QStringLiteral("04/2014")));
+        FrmAgePer window(fixture.ctx, fixture.declaration);
         QTest::keyClicks(find(window, "TxtNumRuc"), ruc);
         QCOMPARE(fixture.host.messages().texts(), QStringList{message});
     }
@@ -213,7 +212,7 @@ private slots:
         QFETCH(QString, base);
         QFETCH(QString, perception);
         DetailHost fixture;
-        FrmAgePer window(fixture.ctx, Period::fromField(QStringLiteral("04/2014")));
+        FrmAgePer window(fixture.ctx, fixture.declaration);
         window.show();
         typeInto(find(window, "TxtNumRuc"), ruc);
         const char* nameFields[] = {"TxtApePat", "TxtApeMat", "TxtNombres"};
@@ -265,7 +264,7 @@ private slots:
         QFETCH(int, detailRows);
         DetailHost fixture;
         HostDatabase& db = fixture.host.db();
-        FrmAgePer window(fixture.ctx, Period::fromField(QStringLiteral("04/2014")));
+        FrmAgePer window(fixture.ctx, fixture.declaration);
         window.show();
         typeInto(find(window, "TxtNumRuc"), Company);
         typeInto(find(window, "TxtNombres"), QStringLiteral("ACME"));
@@ -295,9 +294,8 @@ private slots:
         storeReceipt(db);
         storeReceipt(db, "01");
         storeInvoice(db);
-        fixture.host.session().opcionSujeto = QStringLiteral("1");
-        FrmAgePer window(fixture.ctx, Period::fromField(QStringLiteral("04/2014")),
-                         {Company, QStringLiteral("ACME"), {}, {}, {}});
+        FrmAgePer window(fixture.ctx, fixture.declaration,
+                         SubjectRow{Company, QStringLiteral("ACME"), {}, {}, {}});
         QCOMPARE(find(window, "TxtNombres")->text(), QStringLiteral("ACME"));
         QCOMPARE(cell(window, "GrdPer", 1, 5), QStringLiteral("01"));
         QCOMPARE(cell(window, "GrdPer", 1, 3), QStringLiteral("100.00"));
@@ -317,7 +315,7 @@ private slots:
     {
         DetailHost fixture;
         HostDatabase& db = fixture.host.db();
-        frmPerDet voucher(fixture.ctx, Receipt);
+        frmPerDet voucher(fixture.ctx, fixture.declaration, Receipt);
         voucher.show();
         typeInto(find(voucher, "TxtMtoDet"), QStringLiteral("5"));
         chooseType(voucher, "CmbTipoDoc", "07");
@@ -336,8 +334,7 @@ private slots:
         QVERIFY(!voucher.isVisible());
         QCOMPARE(fixture.host.messages().shown().size(), 1);
 
-        fixture.host.session().opcionComprobante = QStringLiteral("1");
-        FrmDetAgePer receipt(fixture.ctx, Company, ReceiptShown);
+        FrmDetAgePer receipt(fixture.ctx, fixture.declaration, Company, ReceiptShown);
         QCOMPARE(cell(receipt, "GrdDetPer", 0, 5), QStringLiteral("(100.00)"));
         QString reopened;
         fixture.opener.expect([&](QDialog& window) {
@@ -352,7 +349,7 @@ private slots:
     void receiptWithOnlyACreditNoteIsSavedWithANotice()
     {
         DetailHost fixture;
-        FrmDetAgePer receipt(fixture.ctx, Company);
+        FrmDetAgePer receipt(fixture.ctx, fixture.declaration, Company);
         receipt.show();
         enterReceiptWithVoucher(fixture.opener, "07")(receipt);
         QCOMPARE(receipt.result(), int(QDialog::Accepted));
@@ -385,9 +382,9 @@ private slots:
         if (saved) {
             storeReceipt(db);
             storeInvoice(db);
-            fixture.host.session().opcionComprobante = QStringLiteral("1");
         }
-        FrmDetAgePer receipt(fixture.ctx, Company, ReceiptShown);
+        FrmDetAgePer receipt(fixture.ctx, fixture.declaration, Company,
+                             saved ? std::optional<ReceiptRow>(ReceiptShown) : std::nullopt);
         receipt.show();
         if (saved) {
             fixture.host.messages().answer(MsgAnswer::Yes);
@@ -418,7 +415,7 @@ private slots:
         QFETCH(QString, period);
         QFETCH(bool, offered);
         DetailHost fixture(period);
-        FrmDetAgePer receipt(fixture.ctx, Company);
+        FrmDetAgePer receipt(fixture.ctx, fixture.declaration, Company);
         QVERIFY(find<QAbstractButton>(receipt, "OptVentaCont_0")->isChecked());
         QCOMPARE(find<QAbstractButton>(receipt, "OptVentaCont_1")->isEnabled(), offered);
         QCOMPARE(find<QAbstractButton>(receipt, "OptVentaCont_0")->isEnabled(), offered);
@@ -441,11 +438,9 @@ private slots:
         addSubject(db,
                    {Company, QStringLiteral("ACME"), {}, {}, 1, QStringLiteral("100"), QStringLiteral("2")});
         storeReceipt(db);
-        Session& session = fixture.host.session();
-        session.declaracionEnviada = true;
-        session.opcionSujeto = QStringLiteral("1");
-        FrmAgePer window(fixture.ctx, Period::fromField(QStringLiteral("04/2014")),
-                         {Company, QStringLiteral("ACME"), {}, {}, {}});
+        fixture.declaration.sent = true;
+        FrmAgePer window(fixture.ctx, fixture.declaration,
+                         SubjectRow{Company, QStringLiteral("ACME"), {}, {}, {}});
         window.show();
         for (const char* hidden : {"CmdOpciones_0", "CmdOpciones_2", "CmdAceptar"})
             QVERIFY(find<QWidget>(window, hidden)->isHidden());

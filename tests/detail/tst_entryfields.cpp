@@ -44,12 +44,13 @@ std::unique_ptr<QDialog> openWindow(DetailHost& fixture, const QString& which)
 {
     std::unique_ptr<QDialog> window;
     if (which == QLatin1String("subject"))
-        window = std::make_unique<FrmAgePer>(fixture.ctx, Period::fromField(QStringLiteral("04/2014")));
+        window = std::make_unique<FrmAgePer>(fixture.ctx, fixture.declaration);
     else if (which == QLatin1String("receipt"))
-        window = std::make_unique<FrmDetAgePer>(fixture.ctx, Company);
+        window = std::make_unique<FrmDetAgePer>(fixture.ctx, fixture.declaration, Company);
     else
         window = std::make_unique<frmPerDet>(
-            fixture.ctx, ReceiptKey{Company, QStringLiteral("0001"), QStringLiteral("00000001")});
+            fixture.ctx, fixture.declaration,
+            ReceiptKey{Company, QStringLiteral("0001"), QStringLiteral("00000001")});
     window->show();
     window->activateWindow();
     if (!QTest::qWaitForWindowActive(window.get()))

@@ -36,7 +36,7 @@ private slots:
         QFETCH(QString, field);
         QFETCH(QString, selection);
         DetailHost fixture;
-        FrmDetAgePer receipt(fixture.ctx, QStringLiteral("20555666773"));
+        FrmDetAgePer receipt(fixture.ctx, fixture.declaration, QStringLiteral("20555666773"));
         // A box of the declaration window: digits, shown grouped.
         auto* box = new EntryEdit(&receipt);
         box->setKeyFilter(&EntryEdit::digitsOnly);

@@ -79,10 +79,9 @@ void ImportHost::reset()
         for (const QFileInfo& entry : dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot))
             entry.isDir() ? QDir(entry.filePath()).removeRecursively() : QFile::remove(entry.filePath());
     }
-    Session& s = m_host.session();
-    s.rucDeclarante = Declarant;
-    s.periodoDeclaracion = Period::fromStored(Periodo);
-    s.tasaPercepcion = DeclarationRate;
+    m_declaration = {};
+    m_declaration.key = {Declarant, Period::fromStored(Periodo), m_host.session().numFormulario};
+    m_declaration.rate = DeclarationRate;
 }
 
 ImportHost::~ImportHost()
@@ -97,9 +96,9 @@ QString ImportHost::inputPath(ImportKind kind)
 
 ImportPaths ImportHost::paths(ImportKind kind)
 {
-    const Session& s = m_host.session();
-    return importPaths(folder(), s.rutaReportes,
-                       importBaseName(s.numFormulario, s.rucDeclarante, s.periodoDeclaracion.stored(), kind));
+    const DeclarationKey& key = m_declaration.key;
+    return importPaths(folder(), m_host.session().rutaReportes,
+                       importBaseName(key.form, key.ruc, key.period.stored(), kind));
 }
 
 void ImportHost::writeInput(ImportKind kind, const QByteArray& bytes)
@@ -117,9 +116,8 @@ void ImportHost::copyInput(ImportKind kind, const QString& fixture)
 
 ImportRequest ImportHost::request()
 {
-    const Session& s = m_host.session();
-    return {folder(),        s.rutaReportes,       s.numFormulario,
-            s.rucDeclarante, s.periodoDeclaracion, s.tasaPercepcion};
+    const DeclarationKey& key = m_declaration.key;
+    return {folder(), m_host.session().rutaReportes, key.form, key.ruc, key.period, m_declaration.rate};
 }
 
 ImportResult ImportHost::run(ImportKind kind, const ImportProgressCallback& progress)

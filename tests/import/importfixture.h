@@ -1,6 +1,7 @@
 #pragma once
 
 #include "clitestkit.h"
+#include "editeddeclaration.h"
 #include "importfiles.h"
 #include "importrun.h"
 #include "testhost.h"
@@ -33,7 +34,7 @@ QByteArray crlfFile(const QStringList& lines);
 QString fixturePath(const QString& name);
 
 /// A seeded installation with the voucher types and the rate installed, the declaration being
-/// edited set in the session, the clock fixed at 30/06/2014 and a folder to import from.
+/// edited, the clock fixed at 30/06/2014 and a folder to import from.
 class ImportHost {
 public:
     ImportHost();
@@ -42,12 +43,14 @@ public:
     ImportHost& operator=(const ImportHost&) = delete;
 
     /// Back to the state after construction: empty working tables and spool, no input, log,
-    /// error or report files, the session's declaration as it was, no statement hook.
+    /// error or report files, the declaration being edited as it was, no statement hook.
     void reset();
 
     TestHost& host() { return m_host; }
     HostDatabase& db() { return m_host.db(); }
     Session& session() { return m_host.session(); }
+    /// The declaration the import window is opened for.
+    EditedDeclaration& declaration() { return m_declaration; }
     QString folder() const { return m_folder.path(); }
 
     /// Path the kind's input file takes in the import folder.
@@ -68,6 +71,7 @@ public:
 private:
     TestHost m_host;
     QTemporaryDir m_folder;
+    EditedDeclaration m_declaration;
 };
 
 } // namespace importtest

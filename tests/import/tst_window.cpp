@@ -51,7 +51,7 @@ class TestImportWindow : public QObject {
 
     std::unique_ptr<frmTransferencia> openWindow()
     {
-        auto window = std::make_unique<frmTransferencia>(*m_context);
+        auto window = std::make_unique<frmTransferencia>(*m_context, m_host->declaration());
         window->show();
         return window;
     }
@@ -108,7 +108,7 @@ private slots:
     {
         QFETCH(QString, periodo);
         QFETCH(bool, cashSales);
-        m_host->session().periodoDeclaracion = Period::fromStored(periodo);
+        m_host->declaration().key.period = Period::fromStored(periodo);
         auto window = openWindow();
         QCOMPARE(window->windowTitle(), QStringLiteral("Importar"));
         QVERIFY(window->findChild<QRadioButton*>(QStringLiteral("OptTipo_0"))->isChecked());

@@ -42,8 +42,7 @@ struct DialogFixture {
 
     std::unique_ptr<frmImprimir> open(bool enviadas)
     {
-        print.host.session().declaracionEnviada = enviadas;
-        auto dialog = std::make_unique<frmImprimir>(print.ctx, statusBar, print.kinds);
+        auto dialog = std::make_unique<frmImprimir>(print.ctx, statusBar, print.kinds, enviadas);
         dialog->show();
         return dialog;
     }

@@ -127,13 +127,14 @@ QStringList rowCounts(HostDatabase& db, const QStringList& tables, const QString
 
 ShellHost::ShellHost() : context{host.session(), host.db(), host.messages(), host.host(), opener}
 {
-    windows.declaration = [this](QWidget& parent, const std::optional<DeclarationRow>& chosen) {
+    windows.declaration = [this](QWidget& parent, const std::optional<DeclarationRow>& chosen, bool sent) {
         declarationRequests.append(chosen);
+        declarationSent.append(sent);
         openerWasDisabled = !parent.isEnabled();
         return standIn("Frm947", parent);
     };
-    windows.print = [this](QWidget& parent) {
-        ++printRequests;
+    windows.print = [this](QWidget& parent, bool sent) {
+        printRequests.append(sent);
         return standIn("frmImprimir", parent);
     };
 }

@@ -47,7 +47,8 @@ struct ShellHost {
     BarradeEstadoKOVA statusBar;
     ShellWindows windows;
     QList<std::optional<DeclarationRow>> declarationRequests;
-    int printRequests = 0;
+    QList<bool> declarationSent; ///< per declaration request: chosen among the sent ones
+    QList<bool> printRequests;   ///< per print request: for the sent declarations
     /// Whether the window that asked for the declaration window was disabled at that moment.
     bool openerWasDisabled = false;
 

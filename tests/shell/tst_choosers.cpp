@@ -18,10 +18,12 @@
 
 namespace {
 
+/// A chooser opened in the operation mode of the system's menus: 1 modify (or register the
+/// order number), 3 delete.
 template <typename Chooser> std::unique_ptr<Chooser> openChooser(ShellHost& h, int mode)
 {
-    h.host.session().modoOperacion = mode;
-    auto chooser = std::make_unique<Chooser>(h.context, h.statusBar, h.windows);
+    const ChooserAction action = mode == 3 ? ChooserAction::Delete : ChooserAction::Modify;
+    auto chooser = std::make_unique<Chooser>(h.context, h.statusBar, h.windows, action);
     chooser->show();
     if (!QTest::qWaitForWindowExposed(chooser.get()))
         qWarning("chooser not exposed");
@@ -313,15 +315,15 @@ private slots:
         const QAbstractItemView* grid = gridOf(*chooser);
         QCOMPARE(column(*chooser, 4), (strings({"111", "1234567890"})));
         QVERIFY2(gridOf(*chooser)->columnWidth(4) >= grid->sizeHintForColumn(4), "the order number is cut");
-        const Session& session = h.host.session();
-        QCOMPARE((QStringList{session.numeroOrden, session.numeroControl, session.correlEnvio}),
+        // The declaration window is handed the selected sending.
+        const DeclarationRow& handed = *h.declarationRequests.first();
+        QCOMPARE((QStringList{handed.norden, handed.control, handed.correl}),
                  (strings({"222", "C002", "002"})));
+        QCOMPARE(h.declarationSent, QList<bool>{true});
 
-        // Either button hands the selected sending over; "&Salir" then empties the status bar.
+        // "&Salir" empties the status bar.
         selectRow(*chooser, 0);
         button(*chooser, 1)->click();
-        QCOMPARE((QStringList{session.numeroOrden, session.numeroControl, session.correlEnvio}),
-                 (strings({"111", "C001", "001"})));
         QVERIFY(!chooser->isVisible());
         // The window system may still report the closed chooser active a moment later.
         QApplication::setActiveWindow(chooser.get());

@@ -142,57 +142,50 @@ private slots:
                               QStringLiteral("-"), QStringLiteral("Toolbar1_10 Ayuda")}));
     }
 
-    void commandsSetTheSharedValuesAndOpenTheirWindow_data()
+    void commandsOpenTheirWindow_data()
     {
         QTest::addColumn<QString>("command");
-        QTest::addColumn<int>("mode");
         QTest::addColumn<bool>("enviada");
         QTest::addColumn<QString>("window");
         QTest::addColumn<QString>("caption"); // empty for the borrowed windows
 
-        // Before each command the mode is 2 and the flag the opposite of "enviada", so every
-        // row shows what the command changes; the print commands leave the mode alone.
         const QString saved = QStringLiteral("FrmContAbrir");
         const QString sent = QStringLiteral("FrmContAbrirE");
-        QTest::newRow("mnuNueva") << "mnuNueva" << 0 << false << "Frm947" << QString();
-        QTest::newRow("toolbar Nueva") << "Toolbar1_1" << 0 << false << "Frm947" << QString();
-        QTest::newRow("mnuModificar") << "mnuModificar" << 1 << false << saved << "Modificar Declaraciones";
-        QTest::newRow("toolbar Modificar")
-            << "Toolbar1_2" << 1 << false << saved << "Modificar Declaraciones";
-        QTest::newRow("mnuEliminar") << "mnuEliminar" << 3 << false << saved << "Eliminar Declaraciones";
-        QTest::newRow("toolbar Eliminar") << "Toolbar1_3" << 3 << false << saved << "Eliminar Declaraciones";
-        QTest::newRow("mnuImprimir") << "mnuImprimir" << 2 << false << "frmImprimir" << QString();
-        QTest::newRow("toolbar Imprimir") << "Toolbar1_4" << 2 << false << "frmImprimir" << QString();
-        QTest::newRow("mnuModificarE") << "mnuModificarE" << 1 << true << sent << "Registrar número de orden";
-        QTest::newRow("toolbar Num. Orden")
-            << "Toolbar1_7" << 1 << true << sent << "Registrar número de orden";
-        QTest::newRow("mnuEliminarE")
-            << "mnuEliminarE" << 3 << true << sent << "Eliminar Declaraciones Enviadas";
-        QTest::newRow("mnuImprimirE") << "mnuImprimirE" << 2 << true << "frmImprimir" << QString();
+        QTest::newRow("mnuNueva") << "mnuNueva" << false << "Frm947" << QString();
+        QTest::newRow("toolbar Nueva") << "Toolbar1_1" << false << "Frm947" << QString();
+        QTest::newRow("mnuModificar") << "mnuModificar" << false << saved << "Modificar Declaraciones";
+        QTest::newRow("toolbar Modificar") << "Toolbar1_2" << false << saved << "Modificar Declaraciones";
+        QTest::newRow("mnuEliminar") << "mnuEliminar" << false << saved << "Eliminar Declaraciones";
+        QTest::newRow("toolbar Eliminar") << "Toolbar1_3" << false << saved << "Eliminar Declaraciones";
+        QTest::newRow("mnuImprimir") << "mnuImprimir" << false << "frmImprimir" << QString();
+        QTest::newRow("toolbar Imprimir") << "Toolbar1_4" << false << "frmImprimir" << QString();
+        QTest::newRow("mnuModificarE") << "mnuModificarE" << true << sent << "Registrar número de orden";
+        QTest::newRow("toolbar Num. Orden") << "Toolbar1_7" << true << sent << "Registrar número de orden";
+        QTest::newRow("mnuEliminarE") << "mnuEliminarE" << true << sent << "Eliminar Declaraciones Enviadas";
+        QTest::newRow("mnuImprimirE") << "mnuImprimirE" << true << "frmImprimir" << QString();
     }
-    void commandsSetTheSharedValuesAndOpenTheirWindow()
+    void commandsOpenTheirWindow()
     {
         QFETCH(QString, command);
-        QFETCH(int, mode);
         QFETCH(bool, enviada);
         QFETCH(QString, window);
         QFETCH(QString, caption);
         MainWindowHost h;
         QVERIFY(h.window.load());
-        h.session.modoOperacion = 2;
-        h.session.declaracionEnviada = !enviada;
         QString shownCaption;
         h.opener.expect([&](QDialog& dialog) { shownCaption = dialog.windowTitle(); });
 
         h.action(command)->trigger();
 
         QCOMPARE(h.opener.opened(), QStringList{window});
-        QCOMPARE(h.session.modoOperacion, mode);
-        QCOMPARE(h.session.declaracionEnviada, enviada);
         if (!caption.isEmpty())
             QCOMPARE(shownCaption, caption);
-        if (window == QLatin1String("Frm947"))
+        if (window == QLatin1String("Frm947")) {
             QCOMPARE(h.declarationRequests, (QList<std::optional<DeclarationRow>>{std::nullopt}));
+            QCOMPARE(h.declarationSent, QList<bool>{false});
+        }
+        if (window == QLatin1String("frmImprimir"))
+            QCOMPARE(h.printRequests, QList<bool>{enviada});
         QVERIFY(h.host.messages().shown().isEmpty());
     }
 
@@ -200,24 +193,19 @@ private slots:
     {
         QTest::addColumn<QString>("command");
         QTest::addColumn<QString>("window");
-        QTest::addColumn<QString>("opcionSujeto");
         QTest::newRow("bancos") << "mnuBancos"
-                                << "FrmConsultas"
-                                << "B";
+                                << "FrmConsultas";
         QTest::newRow("acerca de") << "mnuAcercade"
-                                   << "frmAcercade"
-                                   << "";
+                                   << "frmAcercade";
     }
     void smallWindowCommands()
     {
         QFETCH(QString, command);
         QFETCH(QString, window);
-        QFETCH(QString, opcionSujeto);
         MainWindowHost h;
         QVERIFY(h.window.load());
         h.action(command)->trigger();
         QCOMPARE(h.opener.opened(), QStringList{window});
-        QCOMPARE(h.session.opcionSujeto, opcionSujeto);
     }
 
     void borrowedWindowsWaitUntilWired()
@@ -242,11 +230,10 @@ private slots:
     {
         MainWindowHost h;
         QVERIFY(h.window.load());
-        h.session.modoOperacion = 3;
         h.setStopped(true);
         h.action(QStringLiteral("mnuNueva"))->trigger();
         QVERIFY(h.opener.opened().isEmpty());
-        QCOMPARE(h.session.modoOperacion, 3);
+        QVERIFY(h.declarationRequests.isEmpty());
         QVERIFY(h.host.messages().shown().isEmpty());
     }
 

@@ -45,7 +45,6 @@ private slots:
                        {QStringLiteral("Funcion"),
                         QStringLiteral("BANCO INTERNACIONAL DE FOMENTO AGROPECUARIO1")}});
         }
-        h.host.session().opcionSujeto = QStringLiteral("B");
         FrmConsultas window(h.context);
         QCOMPARE(window.windowTitle(), QStringLiteral("Bancos"));
 
@@ -92,14 +91,13 @@ private slots:
         QFETCH(QString, content);
         ShellHost h;
         const QString path = h.host.folder() + QStringLiteral("Mens.txt");
-        h.host.session().archivoMensajes = path;
         if (exists) {
             QFile file(path);
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(toCp1252(content));
         }
 
-        FrmConsist notice(h.context);
+        FrmConsist notice(h.context, path);
         QCOMPARE(notice.windowTitle(), QStringLiteral("Inconsistencias detectadas"));
         QCOMPARE(notice.text(), content);
         QVERIFY(QFontInfo(notice.findChild<QPlainTextEdit*>(QStringLiteral("TxtPreliminar"))->font())

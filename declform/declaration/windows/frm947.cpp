@@ -56,6 +56,10 @@ QLineEdit* readOnlyField(const QString& name, QWidget* parent)
 Frm947::Frm947(AppContext& context, Frm947Opening opening, Frm947Hooks hooks, QWidget* parent)
     : QDialog(parent), m_ctx(context), m_opening(std::move(opening)), m_hooks(std::move(hooks))
 {
+    m_declaration.mode =
+        m_opening.ruc.isEmpty() ? EditedDeclaration::Mode::New : EditedDeclaration::Mode::Modify;
+    m_declaration.sent = m_opening.sent;
+    m_declaration.sending = m_opening.sending;
     setObjectName(QStringLiteral("Frm947"));
     setWindowTitle(Caption);
     buildUi();

@@ -2,6 +2,7 @@
 
 #include "appcontext.h"
 #include "declarationkey.h"
+#include "editeddeclaration.h"
 #include "messages.h"
 #include "save.h"
 #include "workingtables.h"
@@ -9,6 +10,7 @@
 #include <QDialog>
 #include <QMap>
 #include <functional>
+#include <optional>
 
 class EntryEdit;
 class FormaDePagoKOVA;
@@ -22,34 +24,31 @@ class QRadioButton;
 class QTabWidget;
 class QTableView;
 
-/// The declaration chosen in a chooser (its selected row), or nothing for a new declaration.
-/// The mode (Session::modoOperacion), whether it was sent (declaracionEnviada) and, for a sent
-/// one, NumeroOrden, NumeroControl and CorrelEnvio are read from the session.
+/// The declaration chosen in a chooser (its selected row), or nothing (no RUC) for a new
+/// declaration.
 struct Frm947Opening {
-    QString ruc;     ///< column 0 of the chooser's row
-    QString nombre;  ///< column 1
-    QString periodo; ///< column 2, MMYYYY
-};
-
-/// What the subject window is opened for: a new subject ("0") or the subject selected in the
-/// declaration's list ("1"), whose row it reads.
-struct SubjectOpening {
-    QString opcionSujeto;
-    SubjectListRow sujeto;
+    QString ruc;              ///< column 0 of the chooser's row
+    QString nombre;           ///< column 1
+    QString periodo;          ///< column 2, MMYYYY
+    bool sent = false;        ///< chosen among the sent declarations
+    SendingNumbers sending{}; ///< of a sent one: its row's NumeroOrden, NumeroControl and CorrelEnvio
 };
 
 /// The windows and services of other parts of declform that Frm947 opens or informs. Each is
-/// called with the session already set as those windows expect (OpcionSujeto, RucDeclarante,
-/// PeriodoDeclaracion, ArchivoMensajes); a hook left empty does nothing.
+/// given the declaration being edited as it stands when called (its RUC and period as entered,
+/// the rate of its modality); a hook left empty does nothing.
 struct Frm947Hooks {
     enum class Panel { Ruc, RazonSocial, Periodo };
 
-    /// Opens the subject window (FrmAgePer) modally; the list is read again afterwards.
-    std::function<void(QWidget& parent, const SubjectOpening& opening)> openSubject;
+    /// Opens the subject window (FrmAgePer) modally for a new subject, or for the one selected
+    /// in the declaration's list; the list is read again afterwards.
+    std::function<void(QWidget& parent, const EditedDeclaration& declaration,
+                       const std::optional<SubjectListRow>& chosen)>
+        openSubject;
     /// Opens the import window (frmTransferencia) modally; the list is read again afterwards.
-    std::function<void(QWidget& parent)> openImport;
+    std::function<void(QWidget& parent, const EditedDeclaration& declaration)> openImport;
     /// Shows the inconsistency notice (FrmConsist) for the list file written by the validation.
-    std::function<void(QWidget& parent, const QString& archivoMensajes)> showInconsistencies;
+    std::function<void(QWidget& parent, const QString& messagesFile)> showInconsistencies;
     /// Sets a panel of the main window's status bar.
     std::function<void(Panel panel, const QString& text)> showStatus;
 };
@@ -69,6 +68,8 @@ public:
     bool modificado() const { return m_modificado; }
     /// The help topic of what the window shows, the one F1 opens.
     int helpContext() const;
+    /// The declaration being edited, as the windows it opens are given it.
+    const EditedDeclaration& declaration() const { return m_declaration; }
 
 public slots:
     void reject() override;
@@ -98,6 +99,8 @@ private:
     Period periodo() const;
     QString modalityItem() const;
     StoredDeclaration storedDeclaration() const;
+    /// The declaration with the RUC and period as entered now.
+    const EditedDeclaration& editedNow();
     void onRucChosen(int index);
     void onRazonChanged();
     void checkPeriod();
@@ -147,6 +150,7 @@ private:
     AppContext& m_ctx;
     Frm947Opening m_opening;
     Frm947Hooks m_hooks;
+    EditedDeclaration m_declaration;
 
     bool m_modificado = false;
     bool m_saved = false; ///< stored when opened, or saved by this window since

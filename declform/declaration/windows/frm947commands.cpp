@@ -66,7 +66,7 @@ DeclarationForm Frm947::formulario() const
     form.numeroSujetos = m_shownSubjectCount;
     form.totalBase = m_txtBase->text();
     form.totalPercepcion = m_txtPercepcion->text();
-    form.tasaPercepcion = m_ctx.session.tasaPercepcion;
+    form.tasaPercepcion = m_declaration.rate;
     form.alreadySaved = m_saved || !isNew();
     return form;
 }
@@ -128,7 +128,7 @@ bool Frm947::saveDeclaration()
         return false;
     }
     m_saved = true;
-    m_ctx.session.pagoIncompleto = saved.pagoIncompleto;
+    m_declaration.incompletePayment = saved.pagoIncompleto;
     if (isNew()) {
         m_mkePeriodo->setEnabled(false);
         m_cmbRuc->setEnabled(false);
@@ -145,7 +145,7 @@ bool Frm947::saveDeclaration()
 bool Frm947::registerOrder()
 {
     const QString orden = m_numOrden->text();
-    switch (checkOrderNumber(m_ctx.session.numeroControl, orden, m_digitosOrden->text())) {
+    switch (checkOrderNumber(m_declaration.sending.control, orden, m_digitosOrden->text())) {
     case OrderNumberCheck::TooShort:
         inform(OrderNumberNotValid, MsgIcon::Critical);
         focusField(m_digitosOrden);
@@ -178,20 +178,19 @@ void Frm947::Validar()
         if (const std::optional<QString> aviso = amountWarning(boxes.value(405), boxes.value(410)))
             inform(*aviso, MsgIcon::Information);
 
-        Session& session = m_ctx.session;
-        session.pagoIncompleto = false;
-        session.archivoMensajes = session.rutaSistema + MessagesFileName;
+        m_declaration.incompletePayment = false;
+        const QString messagesFile = m_ctx.session.rutaSistema + MessagesFileName;
         const QStringList lines = inconsistencias(boxes, pago());
         QString error;
-        if (!writeMessagesFile(session.archivoMensajes, lines, &error)) {
-            inform(session.archivoMensajes + QLatin1Char('\n') + error, MsgIcon::Critical);
+        if (!writeMessagesFile(messagesFile, lines, &error)) {
+            inform(messagesFile + QLatin1Char('\n') + error, MsgIcon::Critical);
             return;
         }
-        session.pagoIncompleto = !lines.isEmpty();
-        if (!session.pagoIncompleto)
+        m_declaration.incompletePayment = !lines.isEmpty();
+        if (!m_declaration.incompletePayment)
             inform(NoInconsistencies, MsgIcon::Exclamation);
         else if (m_hooks.showInconsistencies)
-            m_hooks.showInconsistencies(*this, session.archivoMensajes);
+            m_hooks.showInconsistencies(*this, messagesFile);
     });
 }
 
@@ -204,7 +203,7 @@ void Frm947::Salir()
             return;
         if (answer == MsgAnswer::Yes) {
             switch (
-                checkOrderNumber(m_ctx.session.numeroControl, m_numOrden->text(), m_digitosOrden->text())) {
+                checkOrderNumber(m_declaration.sending.control, m_numOrden->text(), m_digitosOrden->text())) {
             case OrderNumberCheck::TooShort:
                 inform(OrderNumberWrong, MsgIcon::Critical);
                 return;

@@ -5,7 +5,6 @@
 #include "entryedit.h"
 #include "formadepagokova.h"
 #include "lists.h"
-#include "session.h"
 #include "storedboxes.h"
 #include "subjectlistmodel.h"
 #include "vbformat.h"
@@ -141,18 +140,15 @@ void Frm947::totalsOnOpening()
 void Frm947::onOptionButton(int index)
 {
     guarded([&] {
-        Session& session = m_ctx.session;
         const int row = currentSubjectRow();
         switch (index) {
         case 0:
         case 1:
             if (!m_hooks.openSubject || (index == 1 && row < 0))
                 return;
-            session.opcionSujeto = QString::number(index);
-            session.rucDeclarante = ruc();
-            session.periodoDeclaracion = periodo();
             m_posicionSujeto = row;
-            m_hooks.openSubject(*this, {session.opcionSujeto, index == 1 ? m_rows[row] : SubjectListRow{}});
+            m_hooks.openSubject(*this, editedNow(),
+                                index == 1 ? std::optional<SubjectListRow>(m_rows[row]) : std::nullopt);
             break;
         case 2: {
             if (row < 0 || !ask(ConfirmDelete, MsgAnswer::No))
@@ -164,10 +160,7 @@ void Frm947::onOptionButton(int index)
         case 3:
             if (!m_hooks.openImport)
                 return;
-            session.opcionSujeto = QStringLiteral("3");
-            session.rucDeclarante = ruc();
-            session.periodoDeclaracion = periodo();
-            m_hooks.openImport(*this);
+            m_hooks.openImport(*this, editedNow());
             break;
         default:
             return;

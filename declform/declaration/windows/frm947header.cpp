@@ -61,12 +61,12 @@ void fitListWidth(QComboBox& combo)
 
 bool Frm947::isNew() const
 {
-    return m_ctx.session.modoOperacion == 0;
+    return m_declaration.isNew();
 }
 
 bool Frm947::isSent() const
 {
-    return m_ctx.session.declaracionEnviada;
+    return m_declaration.sent;
 }
 
 QString Frm947::ruc() const
@@ -91,7 +91,13 @@ QString Frm947::modalityItem() const
 
 StoredDeclaration Frm947::storedDeclaration() const
 {
-    return {{ruc(), periodo(), m_ctx.session.numFormulario}, isSent(), m_ctx.session.correlEnvio};
+    return {{ruc(), periodo(), m_ctx.session.numFormulario}, isSent(), m_declaration.sending.correl};
+}
+
+const EditedDeclaration& Frm947::editedNow()
+{
+    m_declaration.key = {ruc(), periodo(), m_ctx.session.numFormulario};
+    return m_declaration;
 }
 
 void Frm947::openDeclaration()
@@ -103,9 +109,9 @@ void Frm947::openDeclaration()
     m_txtControl->setVisible(sent);
     m_frameOrden->setVisible(sent);
     if (sent) {
-        const QString orden = m_ctx.session.numeroOrden.trimmed();
+        const QString orden = m_declaration.sending.order.trimmed();
         m_numOrden->setText(orden == QLatin1String("0") ? QString() : orden);
-        m_txtControl->setText(m_ctx.session.numeroControl.trimmed());
+        m_txtControl->setText(m_declaration.sending.control.trimmed());
         setHelpContext(helpcontext::SentDeclarations);
     } else {
         setHelpContext(helpcontext::Identification);
@@ -132,9 +138,9 @@ void Frm947::openDeclaration()
 
     if (sent) {
         DesTodo();
-        const Session& s = m_ctx.session;
-        if (s.numeroOrden.trimmed().size() >= 8)
-            m_digitosOrden->setText(DigitosOrden(s.numeroControl, s.numeroOrden));
+        const SendingNumbers& s = m_declaration.sending;
+        if (s.order.trimmed().size() >= 8)
+            m_digitosOrden->setText(DigitosOrden(s.control, s.order));
     }
     m_modificado = false;
     m_cargando = false;
@@ -259,7 +265,7 @@ bool Frm947::ValidaPeriodo()
 
 void Frm947::BuscaTasa()
 {
-    m_ctx.session.tasaPercepcion = ::BuscaTasa(m_ctx.db, modalityCodeOfItem(modalityItem()), periodo());
+    m_declaration.rate = ::BuscaTasa(m_ctx.db, modalityCodeOfItem(modalityItem()), periodo());
 }
 
 bool Frm947::ValidaContForm1()

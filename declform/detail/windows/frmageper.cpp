@@ -7,7 +7,6 @@
 #include "hostutilities.h"
 #include "messages.h"
 #include "receiptstore.h"
-#include "session.h"
 #include "subjectrules.h"
 #include "subjectstore.h"
 #include "vbformat.h"
@@ -22,17 +21,17 @@
 #include <QPushButton>
 #include <QTableView>
 
-FrmAgePer::FrmAgePer(const AppContext& ctx, const Period& periodo, const SubjectRow& selected,
-                     QWidget* parent)
-    : QDialog(parent), m_ctx(ctx), m_selected(selected)
+FrmAgePer::FrmAgePer(const AppContext& ctx, const EditedDeclaration& declaration,
+                     const std::optional<SubjectRow>& chosen, QWidget* parent)
+    : QDialog(parent), m_ctx(ctx), m_declaration(declaration), m_newSubject(!chosen),
+      m_selected(chosen.value_or(SubjectRow{}))
 {
     setObjectName(QStringLiteral("FrmAgePer"));
     setProperty(HelpContextProperty, helpcontext::Subject);
     setWindowTitle(Caption);
     buildWindow();
-    if (m_ctx.session.declaracionEnviada)
+    if (m_declaration.sent)
         desActiva();
-    m_ctx.session.periodoDeclaracion = periodo;
 
     connect(TxtNumRuc, &QLineEdit::textChanged, this, &FrmAgePer::rucChanged);
     companyLayout();
@@ -148,7 +147,7 @@ void FrmAgePer::buildWindow()
 
 bool FrmAgePer::isNewSubject() const
 {
-    return m_ctx.session.opcionSujeto == QLatin1String("0");
+    return m_newSubject;
 }
 
 void FrmAgePer::companyLayout()
@@ -189,7 +188,7 @@ void FrmAgePer::rucChanged(const QString& text)
         return;
     guarded(m_ctx.messages, [&] {
         const QStringList warnings =
-            rucWarnings(m_ctx.db, text, m_ctx.session.rucDeclarante, isNewSubject(), m_ctx.host);
+            rucWarnings(m_ctx.db, text, m_declaration.key.ruc, isNewSubject(), m_ctx.host);
         for (const QString& warning : warnings) {
             showError(m_ctx, Caption, warning);
             if (TxtNumRuc->isEnabled())
@@ -229,7 +228,7 @@ bool FrmAgePer::identityOk(bool withNames)
 {
     const SubjectIdentity identity{TxtNumRuc->text(), TxtApePat->text(), TxtApeMat->text(),
                                    TxtNombres->text()};
-    const auto failure = checkSubjectIdentity(identity, m_ctx.session.rucDeclarante, withNames, m_ctx.host);
+    const auto failure = checkSubjectIdentity(identity, m_declaration.key.ruc, withNames, m_ctx.host);
     if (!failure)
         return true;
     showError(m_ctx, Caption, failure->message);
@@ -242,7 +241,6 @@ bool FrmAgePer::identityOk(bool withNames)
 
 void FrmAgePer::nuevo()
 {
-    m_ctx.session.opcionComprobante = QStringLiteral("0");
     if (!identityOk(true))
         return;
     if (isNewSubject() && subjectExists(m_ctx.db, TxtNumRuc->text())) {
@@ -251,7 +249,7 @@ void FrmAgePer::nuevo()
             TxtNumRuc->setFocus();
         return;
     }
-    openReceipt({});
+    openReceipt(std::nullopt);
     // Receipts may now be stored under this RUC: it can no longer change.
     setFieldEnabled(TxtNumRuc, false);
     m_modificado = true;
@@ -259,7 +257,6 @@ void FrmAgePer::nuevo()
 
 void FrmAgePer::modificar()
 {
-    m_ctx.session.opcionComprobante = QStringLiteral("1");
     const int row = currentGridRow(GrdPer);
     if (row < 0)
         return;
@@ -281,9 +278,9 @@ void FrmAgePer::eliminar()
     refresh();
 }
 
-void FrmAgePer::openReceipt(const ReceiptRow& row)
+void FrmAgePer::openReceipt(const std::optional<ReceiptRow>& chosen)
 {
-    FrmDetAgePer receipt(m_ctx, TxtNumRuc->text(), row, this);
+    FrmDetAgePer receipt(m_ctx, m_declaration, TxtNumRuc->text(), chosen, this);
     m_ctx.opener.openModal(receipt);
     refresh();
 }
@@ -323,7 +320,7 @@ void FrmAgePer::reject()
 
 void FrmAgePer::salir()
 {
-    if (m_ctx.session.declaracionEnviada) {
+    if (m_declaration.sent) {
         QDialog::reject();
         return;
     }

@@ -1,11 +1,12 @@
 #pragma once
 
 #include "appcontext.h"
-#include "declarationperiod.h"
 #include "detailrows.h"
+#include "editeddeclaration.h"
 
 #include <QDialog>
 #include <QList>
+#include <optional>
 
 class QGroupBox;
 class QLabel;
@@ -15,15 +16,15 @@ class QTableView;
 struct SubjectEntry;
 
 /// One subject of perception of the declaration being edited: its RUC, its name and the
-/// perception receipts issued to it, with its totals. Opened by the declaration window, with
-/// OpcionSujeto "0" for a new subject or "1" for the one chosen in its list.
+/// perception receipts issued to it, with its totals. Opened by the declaration window for a new
+/// subject or for the one chosen in its list.
 class FrmAgePer : public QDialog {
     Q_OBJECT
 public:
-    /// `periodo` is the declaration window's period; `selected` its chosen
-    /// subject, read when OpcionSujeto is "1".
-    FrmAgePer(const AppContext& ctx, const Period& periodo, const SubjectRow& selected = {},
-              QWidget* parent = nullptr);
+    /// `declaration` is the one the declaration window edits, which outlives this window;
+    /// `chosen` the subject chosen in its list, none for a new subject.
+    FrmAgePer(const AppContext& ctx, const EditedDeclaration& declaration,
+              const std::optional<SubjectRow>& chosen = std::nullopt, QWidget* parent = nullptr);
 
     static inline const QString Caption = QStringLiteral("Información del Sujeto de Percepción");
 
@@ -44,11 +45,13 @@ private:
     void eliminar();
     bool aceptar();
     void salir();
-    void openReceipt(const ReceiptRow& row);
+    void openReceipt(const std::optional<ReceiptRow>& chosen);
     SubjectEntry entry() const;
     bool isNewSubject() const;
 
     AppContext m_ctx;
+    const EditedDeclaration& m_declaration;
+    bool m_newSubject;
     SubjectRow m_selected;
     bool m_modificado = false;
     QList<ReceiptRow> m_rows;

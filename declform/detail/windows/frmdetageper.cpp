@@ -8,7 +8,6 @@
 #include "helpcontext.h"
 #include "messages.h"
 #include "receiptstore.h"
-#include "session.h"
 #include "voucherstore.h"
 #include "windowopener.h"
 
@@ -31,17 +30,20 @@ const QString VouchersGoQuestion =
                    "comprobante de pago sirve como comprobante de percepción. ¿Desea continuar?");
 } // namespace
 
-FrmDetAgePer::FrmDetAgePer(const AppContext& ctx, const QString& subjectRuc, const ReceiptRow& selected,
+FrmDetAgePer::FrmDetAgePer(const AppContext& ctx, const EditedDeclaration& declaration,
+                           const QString& subjectRuc, const std::optional<ReceiptRow>& chosen,
                            QWidget* parent)
-    : QDialog(parent), m_ctx(ctx), m_rucSujeto(subjectRuc)
+    : QDialog(parent), m_ctx(ctx), m_declaration(declaration), m_changed(chosen.has_value()),
+      m_rucSujeto(subjectRuc)
 {
+    const ReceiptRow selected = chosen.value_or(ReceiptRow{});
     setObjectName(QStringLiteral("FrmDetAgePer"));
     setProperty(HelpContextProperty, helpcontext::PerceptionReceipt);
     setWindowTitle(Caption);
     buildWindow();
     guardFields();
     WaitCursor wait;
-    if (m_ctx.session.declaracionEnviada)
+    if (m_declaration.sent)
         desActiva();
     guarded(m_ctx.messages, [&] {
         CmbTipoCP->addItems(voucherTypeItems(m_ctx.db, false));
@@ -75,7 +77,7 @@ FrmDetAgePer::FrmDetAgePer(const AppContext& ctx, const QString& subjectRuc, con
     }
     guarded(m_ctx.messages, [this] { refreshVouchers(); });
 
-    if (!m_ctx.session.periodoDeclaracion.hasCashSales()) {
+    if (!m_declaration.key.period.hasCashSales()) {
         OptVentaCont[0]->setChecked(true);
         OptVentaCont[0]->setEnabled(false);
         OptVentaCont[1]->setEnabled(false);
@@ -213,7 +215,7 @@ void FrmDetAgePer::guardFields()
 
 bool FrmDetAgePer::isChanged() const
 {
-    return m_ctx.session.opcionComprobante == QLatin1String("1");
+    return m_changed;
 }
 
 bool FrmDetAgePer::isCashSale() const
@@ -265,7 +267,7 @@ void FrmDetAgePer::cashSaleChosen(bool cashSale)
 
 void FrmDetAgePer::amountChanged()
 {
-    TxtPercepcion->setText(perceptionText(TxtMtoBase->text(), m_ctx.session.tasaPercepcion));
+    TxtPercepcion->setText(perceptionText(TxtMtoBase->text(), m_declaration.rate));
 }
 
 void FrmDetAgePer::refreshVouchers()
@@ -307,14 +309,8 @@ DocumentEntry FrmDetAgePer::document() const
 
 ReceiptEntry FrmDetAgePer::entry() const
 {
-    return {m_rucSujeto,
-            TxtSerie->text(),
-            TxtNumero->text(),
-            m_tipoCP,
-            MkeFecEmis->displayText(),
-            TxtMtoBase->text(),
-            TxtPercepcion->text(),
-            m_ctx.session.tasaPercepcion};
+    return {m_rucSujeto,        TxtSerie->text(),      TxtNumero->text(), m_tipoCP, MkeFecEmis->displayText(),
+            TxtMtoBase->text(), TxtPercepcion->text(), m_declaration.rate};
 }
 
 DocumentFields FrmDetAgePer::fields() const
@@ -324,7 +320,7 @@ DocumentFields FrmDetAgePer::fields() const
 
 bool FrmDetAgePer::validaGrabar()
 {
-    const RuleResult failed = checkReceipt(document(), m_ctx.session.periodoDeclaracion.stored(), m_ctx.host);
+    const RuleResult failed = checkReceipt(document(), m_declaration.key.period.stored(), m_ctx.host);
     if (failed)
         showFailure(m_ctx, Caption, *failed, fields().of(failed->focus));
     return !failed;
@@ -335,13 +331,12 @@ void FrmDetAgePer::onDateLeft()
     const QString date = MkeFecEmis->displayText();
     if (date.contains(u'_'))
         return;
-    if (const RuleResult failed = ValidaFecha(date, m_ctx.session.periodoDeclaracion.stored()))
+    if (const RuleResult failed = ValidaFecha(date, m_declaration.key.period.stored()))
         showFailure(m_ctx, Caption, *failed, fields().of(failed->focus));
 }
 
 void FrmDetAgePer::voucherCommand(int index)
 {
-    m_ctx.session.opcionDetalle = QString::number(index);
     m_modificado = true;
     const int row = currentGridRow(GrdDetPer);
     switch (index) {
@@ -353,7 +348,7 @@ void FrmDetAgePer::voucherCommand(int index)
             showError(m_ctx, Caption, AlreadyEntered);
             return;
         }
-        openVoucher({});
+        openVoucher(std::nullopt);
         // Vouchers may now be stored under this series and number: they can no longer change.
         setFieldEnabled(TxtSerie, false);
         setFieldEnabled(TxtNumero, false);
@@ -374,9 +369,9 @@ void FrmDetAgePer::voucherCommand(int index)
     }
 }
 
-void FrmDetAgePer::openVoucher(const VoucherRow& row)
+void FrmDetAgePer::openVoucher(const std::optional<VoucherRow>& chosen)
 {
-    frmPerDet voucher(m_ctx, receiptKey(), row, this);
+    frmPerDet voucher(m_ctx, m_declaration, receiptKey(), chosen, this);
     m_ctx.opener.openModal(voucher);
     refreshVouchers();
 }
@@ -410,7 +405,7 @@ void FrmDetAgePer::reject()
 
 void FrmDetAgePer::salir()
 {
-    if (m_ctx.session.declaracionEnviada || !m_modificado) {
+    if (m_declaration.sent || !m_modificado) {
         QDialog::reject();
         return;
     }

@@ -2,9 +2,11 @@
 
 #include "appcontext.h"
 #include "detailrows.h"
+#include "editeddeclaration.h"
 
 #include <QDialog>
 #include <QList>
+#include <optional>
 
 class QComboBox;
 class QGroupBox;
@@ -19,15 +21,15 @@ struct ReceiptEntry;
 
 /// One perception receipt of a subject: series, number, date, amount charged and the
 /// perception at the declaration's rate, and either the payment vouchers behind it or, for a
-/// cash sale, the type of the voucher that serves as receipt. Opened by the subject window,
-/// with OpcionComprobante "0" for a new receipt or "1" for the one chosen in its list.
+/// cash sale, the type of the voucher that serves as receipt. Opened by the subject window for
+/// a new receipt or for the one chosen in its list.
 class FrmDetAgePer : public QDialog {
     Q_OBJECT
 public:
-    /// `subjectRuc` is the subject window's RUC; `selected` its chosen receipt, read when
-    /// OpcionComprobante is "1".
-    FrmDetAgePer(const AppContext& ctx, const QString& subjectRuc, const ReceiptRow& selected = {},
-                 QWidget* parent = nullptr);
+    /// `declaration` is the one being edited, which outlives this window; `subjectRuc` the
+    /// subject window's RUC; `chosen` its chosen receipt, none for a new receipt.
+    FrmDetAgePer(const AppContext& ctx, const EditedDeclaration& declaration, const QString& subjectRuc,
+                 const std::optional<ReceiptRow>& chosen = std::nullopt, QWidget* parent = nullptr);
 
     static inline const QString Caption = QStringLiteral("Detalle de la Percepción");
 
@@ -47,7 +49,7 @@ private:
     bool validaGrabar();
     void onDateLeft();
     void voucherCommand(int index);
-    void openVoucher(const VoucherRow& row);
+    void openVoucher(const std::optional<VoucherRow>& chosen);
     bool aceptar();
     void salir();
     DocumentEntry document() const;
@@ -58,6 +60,8 @@ private:
     DocumentFields fields() const;
 
     AppContext m_ctx;
+    const EditedDeclaration& m_declaration;
+    bool m_changed;
     QString m_rucSujeto;
     QString m_tipoCP;
     bool m_cargando = true;

@@ -6,7 +6,6 @@
 #include "fieldrules.h"
 #include "helpcontext.h"
 #include "messages.h"
-#include "session.h"
 #include "voucherstore.h"
 
 #include <QAbstractItemView>
@@ -22,10 +21,12 @@ constexpr int AmountLength = 18;
 constexpr int CreditNoteAmountLength = 17; // one character less: the amount is stored with its minus sign
 } // namespace
 
-frmPerDet::frmPerDet(const AppContext& ctx, const ReceiptKey& receipt, const VoucherRow& selected,
-                     QWidget* parent)
-    : QDialog(parent), m_ctx(ctx), m_receipt(receipt)
+frmPerDet::frmPerDet(const AppContext& ctx, const EditedDeclaration& declaration, const ReceiptKey& receipt,
+                     const std::optional<VoucherRow>& chosen, QWidget* parent)
+    : QDialog(parent), m_ctx(ctx), m_declaration(declaration), m_changed(chosen.has_value()),
+      m_receipt(receipt)
 {
+    const VoucherRow selected = chosen.value_or(VoucherRow{});
     setObjectName(QStringLiteral("frmPerDet"));
     setProperty(HelpContextProperty, helpcontext::PaymentVoucher);
     setWindowTitle(Caption);
@@ -117,7 +118,7 @@ void frmPerDet::guardFields()
 
 bool frmPerDet::isChanged() const
 {
-    return m_ctx.session.opcionDetalle == QLatin1String("1");
+    return m_changed;
 }
 
 QString frmPerDet::typeCode() const
@@ -185,7 +186,7 @@ VoucherEntry frmPerDet::entry() const
 bool frmPerDet::validaGrabar()
 {
     const RuleResult failed = confirmed(m_ctx.messages, Caption, [this](bool accepted) {
-        return checkVoucher(document(), m_ctx.session.periodoDeclaracion.stored(), m_ctx.host, accepted);
+        return checkVoucher(document(), m_declaration.key.period.stored(), m_ctx.host, accepted);
     });
     if (failed)
         showFailure(m_ctx, Caption, *failed, fields().of(failed->focus));
@@ -198,7 +199,7 @@ void frmPerDet::onDateLeft()
     if (date.contains(u'_'))
         return;
     const RuleResult failed = confirmed(m_ctx.messages, Caption, [&](bool accepted) {
-        return ValidaFechaOrigen(date, m_ctx.session.periodoDeclaracion.stored(), accepted || m_cargando);
+        return ValidaFechaOrigen(date, m_declaration.key.period.stored(), accepted || m_cargando);
     });
     if (failed)
         showFailure(m_ctx, Caption, *failed, fields().of(failed->focus));

@@ -2,8 +2,10 @@
 
 #include "appcontext.h"
 #include "detailrows.h"
+#include "editeddeclaration.h"
 
 #include <QDialog>
+#include <optional>
 
 class QComboBox;
 class QLabel;
@@ -14,16 +16,15 @@ struct DocumentFields;
 struct VoucherEntry;
 
 /// One payment voucher behind a perception receipt: type, series, number, date and total
-/// value; a credit note is stored negative. Opened by the receipt window, with OpcionDetalle
-/// "0" for new vouchers (the window stays open for the next one) or "1" for the one chosen in
-/// its list.
+/// value; a credit note is stored negative. Opened by the receipt window for new vouchers (the
+/// window stays open for the next one) or for the one chosen in its list.
 class frmPerDet : public QDialog {
     Q_OBJECT
 public:
-    /// `receipt` is the receipt window's RUC, series and number; `selected` its chosen voucher,
-    /// read when OpcionDetalle is "1".
-    frmPerDet(const AppContext& ctx, const ReceiptKey& receipt, const VoucherRow& selected = {},
-              QWidget* parent = nullptr);
+    /// `declaration` is the one being edited, which outlives this window; `receipt` the receipt
+    /// window's RUC, series and number; `chosen` its chosen voucher, none for new vouchers.
+    frmPerDet(const AppContext& ctx, const EditedDeclaration& declaration, const ReceiptKey& receipt,
+              const std::optional<VoucherRow>& chosen = std::nullopt, QWidget* parent = nullptr);
 
     static inline const QString Caption =
         QStringLiteral("0947 - Detalle del Comprobante de Pago Involucrado");
@@ -49,6 +50,8 @@ private:
     DocumentFields fields() const;
 
     AppContext m_ctx;
+    const EditedDeclaration& m_declaration;
+    bool m_changed;
     ReceiptKey m_receipt;
     bool m_cargando = true;
     bool m_modificado = false;

@@ -43,7 +43,8 @@ constexpr int EventsEveryMs = 40;
 constexpr int ProgressSteps = 1000;
 } // namespace
 
-frmTransferencia::frmTransferencia(AppContext& context, QWidget* parent) : QDialog(parent), m_ctx(context)
+frmTransferencia::frmTransferencia(AppContext& context, const EditedDeclaration& declaration, QWidget* parent)
+    : QDialog(parent), m_ctx(context), m_declaration(declaration)
 {
     setObjectName(QStringLiteral("frmTransferencia"));
     setProperty(HelpContextProperty, helpcontext::Import);
@@ -60,7 +61,7 @@ frmTransferencia::frmTransferencia(AppContext& context, QWidget* parent) : QDial
         kinds->addWidget(m_optTipo[i]);
     }
     m_optTipo[0]->setChecked(true);
-    if (!m_ctx.session.periodoDeclaracion.hasCashSales())
+    if (!m_declaration.key.period.hasCashSales())
         m_optTipo[1]->setEnabled(false);
 
     auto* frame2 = new QGroupBox(this);
@@ -229,10 +230,9 @@ void frmTransferencia::rememberFolder()
 
 void frmTransferencia::cmdBuscarArchivo_Click()
 {
-    const Session& s = m_ctx.session;
+    const DeclarationKey& key = m_declaration.key;
     const QString expected =
-        importBaseName(s.numFormulario, s.rucDeclarante, s.periodoDeclaracion.stored(), kind()) +
-        QStringLiteral(".TXT");
+        importBaseName(key.form, key.ruc, key.period.stored(), kind()) + QStringLiteral(".TXT");
     QFileDialog dialog(this, QStringLiteral("Buscar archivo a importar"));
     dialog.setObjectName(QStringLiteral("DlgBuscarArchivo"));
     dialog.setFileMode(QFileDialog::ExistingFile);
@@ -271,7 +271,7 @@ void frmTransferencia::setRunning(bool running)
     m_running = running;
     m_cmdTransferir->setEnabled(!running);
     m_optTipo[0]->setEnabled(!running);
-    m_optTipo[1]->setEnabled(!running && m_ctx.session.periodoDeclaracion.hasCashSales());
+    m_optTipo[1]->setEnabled(!running && m_declaration.key.period.hasCashSales());
     m_dirDirectorio->setEnabled(!running);
     m_cmdBuscarArchivo->setEnabled(!running);
     m_progress->setValue(0);
@@ -305,10 +305,9 @@ void frmTransferencia::cmdTransferir_Click()
     rememberFolder();
     m_refused->clear();
     m_fraRechazados->hide();
-    const Session& s = m_ctx.session;
-    ImportRun run(
-        m_ctx.db, m_ctx.host,
-        {m_folder, s.rutaReportes, s.numFormulario, s.rucDeclarante, s.periodoDeclaracion, s.tasaPercepcion});
+    const DeclarationKey& key = m_declaration.key;
+    ImportRun run(m_ctx.db, m_ctx.host,
+                  {m_folder, m_ctx.session.rutaReportes, key.form, key.ruc, key.period, m_declaration.rate});
     const auto progress = [this](const ImportProgress& p) { return showProgress(p); };
     setRunning(true);
     QApplication::setOverrideCursor(Qt::BusyCursor);
@@ -359,8 +358,8 @@ void frmTransferencia::offerErrorReport(const ImportResult& result)
     if (!guarded(m_ctx.messages,
                  [&] {
                      try {
-                         report = produceImportErrorReport(m_ctx.db, m_ctx.session, m_ctx.session.rucDeclarante,
-                                                           m_ctx.session.periodoDeclaracion, result.paths.error);
+                         report = produceImportErrorReport(m_ctx.db, m_ctx.session, m_declaration.key.ruc,
+                                                           m_declaration.key.period, result.paths.error);
                          produced = true;
                      } catch (const ReportError& e) {
                          m_ctx.messages.show(reportFailedMessage(e.message()));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editeddeclaration.h"
 #include "importrun.h"
 
 #include <QDialog>
@@ -26,7 +27,9 @@ class QTreeView;
 class frmTransferencia : public QDialog {
     Q_OBJECT
 public:
-    explicit frmTransferencia(AppContext& context, QWidget* parent = nullptr);
+    /// `declaration` is the one the declaration window edits, which outlives this window: the
+    /// file's name, the rows' key and their perception follow from it.
+    frmTransferencia(AppContext& context, const EditedDeclaration& declaration, QWidget* parent = nullptr);
 
     /// Shows a registered error report; called with the report file's full path when the user
     /// asks to see it. Without it the window tells where the report was written.
@@ -65,6 +68,7 @@ private:
     ImportKind kind() const;
 
     AppContext& m_ctx;
+    const EditedDeclaration& m_declaration;
     QRadioButton* m_optTipo[2] = {};
     QTreeView* m_dirDirectorio = nullptr;
     QFileSystemModel* m_folders = nullptr;

@@ -69,9 +69,8 @@ QRadioButton* option(int index, const QString& text, QWidget* parent)
 } // namespace
 
 frmImprimir::frmImprimir(AppContext& ctx, BarradeEstadoKOVA& statusBar, const ReportKinds& kinds,
-                         QWidget* parent)
-    : QDialog(parent), m_ctx(ctx), m_statusBar(statusBar), m_kinds(kinds),
-      m_sentOnly(ctx.session.declaracionEnviada)
+                         bool sentOnly, QWidget* parent)
+    : QDialog(parent), m_ctx(ctx), m_statusBar(statusBar), m_kinds(kinds), m_sentOnly(sentOnly)
 {
     setObjectName(QStringLiteral("frmImprimir"));
     setWindowTitle(m_sentOnly ? QStringLiteral("Imprimir") : QStringLiteral("Imprimir "));
@@ -256,6 +255,7 @@ void frmImprimir::preliminar()
         return;
     frmImpxPag pages(m_ctx, report->fileName, report->pages, this);
     pages.setPdfName(report->pdfName);
+    pages.setSentDeclarations(m_sentOnly);
     m_ctx.opener.openModal(pages);
     if (position >= 0 && position < m_model->rowCount())
         m_grid->setCurrentIndex(m_model->index(position, 0));

@@ -12,7 +12,7 @@ class QTableView;
 class ReportKinds;
 struct AppContext;
 
-/// "Imprimir": the saved declarations (or, when the session says so, the sent ones) the user
+/// "Imprimir": the saved declarations (or, for `sentOnly`, the sent ones) the user
 /// may see, the choice between the declaration report and its annexes, and the commands that
 /// write the report and show it through the page-range dialog ("&Preliminar") or send it
 /// straight to the printer ("&Imprimir").
@@ -20,7 +20,7 @@ class frmImprimir : public QDialog {
     Q_OBJECT
 public:
     /// Reads the list; throws DbError when it cannot. `kinds` runs the report writers.
-    frmImprimir(AppContext& ctx, BarradeEstadoKOVA& statusBar, const ReportKinds& kinds,
+    frmImprimir(AppContext& ctx, BarradeEstadoKOVA& statusBar, const ReportKinds& kinds, bool sentOnly,
                 QWidget* parent = nullptr);
 
     int rowCount() const;

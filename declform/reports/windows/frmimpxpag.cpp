@@ -109,5 +109,5 @@ void frmImpxPag::preliminar()
         return;
     }
     MuestraReporte(m_ctx, m_fileName, PreviewMode, pageRangeOf(m_desde->text(), m_hasta->text()), this,
-                   m_pdfName);
+                   m_pdfName, m_sentDeclarations);
 }

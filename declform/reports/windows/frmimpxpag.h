@@ -16,6 +16,8 @@ public:
 
     /// The file name the preview's "Guardar PDF" proposes.
     void setPdfName(const QString& name) { m_pdfName = name; }
+    /// The report is of a sent declaration (the preview's help topic).
+    void setSentDeclarations(bool sent) { m_sentDeclarations = sent; }
 
 private:
     void preliminar();
@@ -23,6 +25,7 @@ private:
     AppContext& m_ctx;
     QString m_fileName;
     QString m_pdfName;
+    bool m_sentDeclarations = false;
     int m_totalPages;
     QLineEdit* m_desde = nullptr;
     QLineEdit* m_hasta = nullptr;

@@ -46,14 +46,18 @@ constexpr int SheetMargin = 16; // grey backdrop around the sheet, in pixels
 const QString PdfFolderKey = QStringLiteral("pdf/%1/carpeta");
 } // namespace
 
+void frmPreview::setSentDeclarations(bool sent)
+{
+    setProperty(HelpContextProperty, sent ? helpcontext::SentDeclarations : helpcontext::SavedDeclarations);
+}
+
 frmPreview::frmPreview(AppContext& ctx, const QString& sRut, const std::optional<PageRange>& range,
                        QWidget* parent)
     : QDialog(parent), m_ctx(ctx), m_sRut(sRut), m_range(range)
 {
     setObjectName(QStringLiteral("frmPreview"));
     setWindowTitle(Caption);
-    setProperty(HelpContextProperty, ctx.session.declaracionEnviada ? helpcontext::SentDeclarations
-                                                                    : helpcontext::SavedDeclarations);
+    setSentDeclarations(false);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

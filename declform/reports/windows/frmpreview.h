@@ -33,6 +33,9 @@ public:
     /// The file name "Guardar PDF" proposes, such as "20100123453-201404-declaracion.pdf".
     void setPdfName(const QString& name) { m_pdfName = name; }
     const QString& pdfName() const { return m_pdfName; }
+    /// The report is of a sent declaration: F1 opens the sent declarations' topic instead of
+    /// the saved ones'.
+    void setSentDeclarations(bool sent);
 
     /// Reads the report file again: with "PresPrevia" into the page pictures, with any other
     /// mode onto the printer the user picks.

@@ -24,12 +24,12 @@ constexpr int ColumnPadding = 12;
 } // namespace
 
 DeclarationChooser::DeclarationChooser(AppContext& context, BarradeEstadoKOVA& statusBar,
-                                       const ShellWindows& windows, const ChooserTexts& texts,
-                                       QList<DeclarationListModel::Column> columns, QSize sizeInTwips,
-                                       QWidget* parent)
-    : QDialog(parent), m_context(context), m_statusBar(statusBar), m_windows(windows)
+                                       const ShellWindows& windows, ChooserAction action, bool sent,
+                                       const ChooserTexts& texts, QList<DeclarationListModel::Column> columns,
+                                       QSize sizeInTwips, QWidget* parent)
+    : QDialog(parent), m_context(context), m_statusBar(statusBar), m_windows(windows),
+      m_deleteMode(action == ChooserAction::Delete), m_sent(sent)
 {
-    m_deleteMode = context.session.modoOperacion == 3;
     setWindowTitle(m_deleteMode ? texts.deleteCaption : texts.modifyCaption);
 
     m_label = new QLabel(m_deleteMode ? texts.deleteInstruction : texts.modifyInstruction, this);
@@ -65,10 +65,7 @@ DeclarationChooser::DeclarationChooser(AppContext& context, BarradeEstadoKOVA& s
     resize(twips(sizeInTwips.width()), twips(sizeInTwips.height()));
 
     connect(m_action, &QPushButton::clicked, this, &DeclarationChooser::runAction);
-    connect(m_salir, &QPushButton::clicked, this, [this] {
-        buttonPressed();
-        reject();
-    });
+    connect(m_salir, &QPushButton::clicked, this, &DeclarationChooser::reject);
     connect(m_grid, &QTableView::doubleClicked, m_action, &QPushButton::click);
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
         if (isEnabled())
@@ -155,7 +152,6 @@ void DeclarationChooser::changeEvent(QEvent* event)
 
 void DeclarationChooser::runAction()
 {
-    buttonPressed();
     if (m_deleteMode)
         deleteSelected();
     else
@@ -171,7 +167,7 @@ void DeclarationChooser::openDeclaration()
         return;
     const int position = currentPosition();
     setEnabled(false);
-    openFresh(m_context, [&] { return m_windows.declaration(*this, row); });
+    openFresh(m_context, [&] { return m_windows.declaration(*this, row, m_sent); });
     reread(position);
     setEnabled(true);
 }

@@ -25,8 +25,8 @@ struct ChooserTexts {
 };
 
 /// What the two declaration choosers share: a list of declarations the user may work on, an
-/// action button that modifies (opening the declaration window) or deletes the selected one by
-/// the session's operation mode, and "&Salir". The list is read again whenever the chooser
+/// action button that modifies (opening the declaration window) or deletes the selected one, as
+/// the command that opened the chooser asked, and "&Salir". The list is read again whenever the chooser
 /// becomes active, keeping the selected row.
 class DeclarationChooser : public QDialog {
     Q_OBJECT
@@ -38,9 +38,10 @@ public:
     void reject() override;
 
 protected:
+    /// `sent` when the list holds sent declarations.
     DeclarationChooser(AppContext& context, BarradeEstadoKOVA& statusBar, const ShellWindows& windows,
-                       const ChooserTexts& texts, QList<DeclarationListModel::Column> columns,
-                       QSize sizeInTwips, QWidget* parent);
+                       ChooserAction action, bool sent, const ChooserTexts& texts,
+                       QList<DeclarationListModel::Column> columns, QSize sizeInTwips, QWidget* parent);
 
     /// Reads the list and selects its first row; the derived constructor calls it last.
     /// Throws DbError.
@@ -56,8 +57,6 @@ protected:
     virtual void deleteDeclaration(const DeclarationRow& row) = 0;
     /// Asked before the declaration window opens; false cancels the action silently.
     virtual bool mayOpenDeclaration() { return true; }
-    /// Every press of either button, before anything else.
-    virtual void buttonPressed() {}
 
     void changeEvent(QEvent* event) override;
 
@@ -74,6 +73,7 @@ private:
     BarradeEstadoKOVA& m_statusBar;
     const ShellWindows& m_windows;
     bool m_deleteMode = false;
+    bool m_sent = false;
     bool m_lastReadFailed = false;
     QLabel* m_label = nullptr;
     QGroupBox* m_frame = nullptr;

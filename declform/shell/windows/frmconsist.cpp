@@ -2,7 +2,6 @@
 
 #include "appcontext.h"
 #include "messages.h"
-#include "session.h"
 #include "shellfiles.h"
 
 #include <QFontDatabase>
@@ -12,7 +11,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-FrmConsist::FrmConsist(AppContext& context, QWidget* parent) : QDialog(parent)
+FrmConsist::FrmConsist(AppContext& context, const QString& messagesFile, QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("FrmConsist"));
     setWindowTitle(ConsistTitle);
@@ -52,11 +51,10 @@ FrmConsist::FrmConsist(AppContext& context, QWidget* parent) : QDialog(parent)
     layout->addLayout(buttons);
     resize(600, 380);
 
-    const QString path = context.session.archivoMensajes;
-    if (const std::optional<QString> content = readCp1252File(path))
+    if (const std::optional<QString> content = readCp1252File(messagesFile))
         m_text->setPlainText(*content);
     else
-        context.messages.inform(UnreadableMessagesText + path, ConsistTitle, MsgIcon::Exclamation);
+        context.messages.inform(UnreadableMessagesText + messagesFile, ConsistTitle, MsgIcon::Exclamation);
 }
 
 QString FrmConsist::text() const

@@ -5,13 +5,13 @@
 class QPlainTextEdit;
 struct AppContext;
 
-/// Shows the inconsistencies the declaration's validation found: the text file named by the
-/// session's ArchivoMensajes, read as Windows-1252.
+/// Shows the inconsistencies the declaration's validation found: the text file it wrote (the
+/// messages file in the integrator's folder), read as Windows-1252.
 class FrmConsist : public QDialog {
     Q_OBJECT
 public:
     /// Reads the file; when it cannot be read, says so and shows an empty notice.
-    explicit FrmConsist(AppContext& context, QWidget* parent = nullptr);
+    FrmConsist(AppContext& context, const QString& messagesFile, QWidget* parent = nullptr);
 
     QString text() const;
 

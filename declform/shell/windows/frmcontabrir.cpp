@@ -36,8 +36,9 @@ const ChooserTexts texts = {
 } // namespace
 
 FrmContAbrir::FrmContAbrir(AppContext& context, BarradeEstadoKOVA& statusBar, const ShellWindows& windows,
-                           QWidget* parent)
-    : DeclarationChooser(context, statusBar, windows, texts, columns, QSize(7755, 4530), parent)
+                           ChooserAction action, QWidget* parent)
+    : DeclarationChooser(context, statusBar, windows, action, false, texts, columns, QSize(7755, 4530),
+                         parent)
 {
     setObjectName(QStringLiteral("FrmContAbrir"));
     setProperty(HelpContextProperty, helpcontext::SavedDeclarations);

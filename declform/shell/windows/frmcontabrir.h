@@ -10,7 +10,7 @@ class FrmContAbrir : public DeclarationChooser {
 public:
     /// Reads the list; throws DbError.
     FrmContAbrir(AppContext& context, BarradeEstadoKOVA& statusBar, const ShellWindows& windows,
-                 QWidget* parent = nullptr);
+                 ChooserAction action, QWidget* parent = nullptr);
 
 protected:
     QList<DeclarationRow> readRows() override;

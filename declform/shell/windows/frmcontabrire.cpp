@@ -2,7 +2,6 @@
 
 #include "appcontext.h"
 #include "declarationdelete.h"
-#include "session.h"
 #include "shellfiles.h"
 
 #include <QTableView>
@@ -39,8 +38,8 @@ const ChooserTexts texts = {
 } // namespace
 
 FrmContAbrirE::FrmContAbrirE(AppContext& context, BarradeEstadoKOVA& statusBar, const ShellWindows& windows,
-                             QWidget* parent)
-    : DeclarationChooser(context, statusBar, windows, texts, columns, QSize(9195, 4530), parent)
+                             ChooserAction action, QWidget* parent)
+    : DeclarationChooser(context, statusBar, windows, action, true, texts, columns, QSize(9195, 4530), parent)
 {
     setObjectName(QStringLiteral("FrmContAbrirE"));
     setProperty(HelpContextProperty, helpcontext::SentDeclarations);
@@ -56,14 +55,4 @@ QList<DeclarationRow> FrmContAbrirE::readRows()
 void FrmContAbrirE::deleteDeclaration(const DeclarationRow& row)
 {
     deleteSentDeclaration(m_context.db, row);
-}
-
-void FrmContAbrirE::buttonPressed()
-{
-    // The declaration window finds the sending it shows through these values.
-    const std::optional<DeclarationRow> row = selectedRow();
-    Session& session = m_context.session;
-    session.numeroOrden = row ? row->norden : QString();
-    session.numeroControl = row ? row->control : QString();
-    session.correlEnvio = row ? row->correl : QString();
 }

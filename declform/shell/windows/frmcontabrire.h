@@ -9,10 +9,9 @@ class FrmContAbrirE : public DeclarationChooser {
 public:
     /// Reads the list; throws DbError.
     FrmContAbrirE(AppContext& context, BarradeEstadoKOVA& statusBar, const ShellWindows& windows,
-                  QWidget* parent = nullptr);
+                  ChooserAction action, QWidget* parent = nullptr);
 
 protected:
     QList<DeclarationRow> readRows() override;
     void deleteDeclaration(const DeclarationRow& row) override;
-    void buttonPressed() override;
 };

@@ -153,12 +153,12 @@ void MDIFrm::buildMenus()
     ayuda->addAction(acercade);
 
     connect(nuevaAction, &QAction::triggered, this, &MDIFrm::nueva);
-    connect(modificar, &QAction::triggered, this, [this] { openChooser(1, false); });
-    connect(eliminar, &QAction::triggered, this, [this] { openChooser(3, false); });
+    connect(modificar, &QAction::triggered, this, [this] { openChooser(ChooserAction::Modify, false); });
+    connect(eliminar, &QAction::triggered, this, [this] { openChooser(ChooserAction::Delete, false); });
     connect(imprimirAction, &QAction::triggered, this, [this] { imprimir(false); });
     connect(salirAction, &QAction::triggered, this, &MDIFrm::salir);
-    connect(modificarE, &QAction::triggered, this, [this] { openChooser(1, true); });
-    connect(eliminarE, &QAction::triggered, this, [this] { openChooser(3, true); });
+    connect(modificarE, &QAction::triggered, this, [this] { openChooser(ChooserAction::Modify, true); });
+    connect(eliminarE, &QAction::triggered, this, [this] { openChooser(ChooserAction::Delete, true); });
     connect(imprimirE, &QAction::triggered, this, [this] { imprimir(true); });
     connect(bancosAction, &QAction::triggered, this, &MDIFrm::bancos);
     connect(contenido, &QAction::triggered, this, [this] { MostrarHelp(); });
@@ -262,19 +262,15 @@ void MDIFrm::nueva()
 {
     if (!m_windows.declaration || !m_host.PuedeContinuar())
         return;
-    m_session.modoOperacion = 0;
-    m_session.declaracionEnviada = false;
-    open([this] { return m_windows.declaration(*this, std::nullopt); });
+    open([this] { return m_windows.declaration(*this, std::nullopt, false); });
 }
 
-void MDIFrm::openChooser(int modoOperacion, bool enviada)
+void MDIFrm::openChooser(ChooserAction action, bool enviada)
 {
-    m_session.modoOperacion = modoOperacion;
-    m_session.declaracionEnviada = enviada;
-    open([this, enviada]() -> std::unique_ptr<QDialog> {
+    open([this, action, enviada]() -> std::unique_ptr<QDialog> {
         if (enviada)
-            return std::make_unique<FrmContAbrirE>(*m_context, *m_statusBar, m_windows, this);
-        return std::make_unique<FrmContAbrir>(*m_context, *m_statusBar, m_windows, this);
+            return std::make_unique<FrmContAbrirE>(*m_context, *m_statusBar, m_windows, action, this);
+        return std::make_unique<FrmContAbrir>(*m_context, *m_statusBar, m_windows, action, this);
     });
 }
 
@@ -282,14 +278,11 @@ void MDIFrm::imprimir(bool enviada)
 {
     if (!m_windows.print)
         return;
-    // Printing keeps the operation mode; only the kind of declaration changes.
-    m_session.declaracionEnviada = enviada;
-    open([this] { return m_windows.print(*this); });
+    open([this, enviada] { return m_windows.print(*this, enviada); });
 }
 
 void MDIFrm::bancos()
 {
-    m_session.opcionSujeto = QStringLiteral("B");
     open([this] { return std::make_unique<FrmConsultas>(*m_context, this); });
 }
 

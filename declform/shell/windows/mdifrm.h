@@ -58,7 +58,7 @@ private:
     void buildToolbar();
     void updateCommands();
     void open(const std::function<std::unique_ptr<QDialog>()>& create);
-    void openChooser(int modoOperacion, bool enviada);
+    void openChooser(ChooserAction action, bool enviada);
     void nueva();
     void imprimir(bool enviada);
     void bancos();

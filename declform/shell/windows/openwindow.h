@@ -19,14 +19,18 @@ constexpr int twips(int value)
     return (value + 7) / 15;
 }
 
+/// What a declaration chooser's action button does with the selected declaration.
+enum class ChooserAction { Modify, Delete };
+
 /// The windows other parts of declform provide. The commands that open them stay disabled
 /// until main sets them.
 struct ShellWindows {
-    /// The declaration window Frm947, for a new declaration (no row) or the row chosen in a chooser.
-    using DeclarationFactory =
-        std::function<std::unique_ptr<QDialog>(QWidget& parent, const std::optional<DeclarationRow>& chosen)>;
-    /// The print dialog frmImprimir, for saved or sent declarations as the session says.
-    using PrintFactory = std::function<std::unique_ptr<QDialog>(QWidget& parent)>;
+    /// The declaration window Frm947, for a new declaration (no row) or the row chosen in a
+    /// chooser, `sent` when that chooser lists the sent declarations.
+    using DeclarationFactory = std::function<std::unique_ptr<QDialog>(
+        QWidget& parent, const std::optional<DeclarationRow>& chosen, bool sent)>;
+    /// The print dialog frmImprimir, for the sent declarations or the saved ones.
+    using PrintFactory = std::function<std::unique_ptr<QDialog>(QWidget& parent, bool sent)>;
 
     DeclarationFactory declaration;
     PrintFactory print;
