@@ -402,6 +402,39 @@ void amountTotalFinal(sqlite3_context* context)
     sqlite3_result_int64(context, total ? std::int64_t(*total) : 0);
 }
 
+/// The positive and the negative terms of a sum apart: while neither leaves the 64-bit range,
+/// no running sum in any order of the terms does, so the total is the same in every order.
+struct OrderFreeTotal {
+    std::int64_t positive;
+    std::int64_t negative;
+    bool outOfRange;
+};
+
+void orderFreeTotalStep(sqlite3_context* context, int, sqlite3_value** argv)
+{
+    auto* total = static_cast<OrderFreeTotal*>(sqlite3_aggregate_context(context, sizeof(OrderFreeTotal)));
+    if (!total) {
+        sqlite3_result_error_nomem(context);
+        return;
+    }
+    const std::optional<std::int64_t> units = numericUnits(argv[0]);
+    if (!units || total->outOfRange)
+        return;
+    std::int64_t& side = *units < 0 ? total->negative : total->positive;
+    total->outOfRange = __builtin_add_overflow(side, *units, &side);
+}
+
+void orderFreeTotalFinal(sqlite3_context* context)
+{
+    const auto* total = static_cast<const OrderFreeTotal*>(sqlite3_aggregate_context(context, 0));
+    if (!total)
+        sqlite3_result_int64(context, 0);
+    else if (total->outOfRange)
+        sqlite3_result_null(context);
+    else
+        sqlite3_result_int64(context, total->positive + total->negative);
+}
+
 void amountOk(sqlite3_context* context, int, sqlite3_value** argv)
 {
     bool ok = true;
@@ -435,6 +468,8 @@ void registerSaveFunctions(sqlite3* db)
     const int results[] = {
         sqlite3_create_function_v2(db, "amount_total", 1, flags, nullptr, nullptr, amountTotalStep,
                                    amountTotalFinal, nullptr),
+        sqlite3_create_function_v2(db, "amount_total_any_order", 1, flags, nullptr, nullptr,
+                                   orderFreeTotalStep, orderFreeTotalFinal, nullptr),
         sqlite3_create_function_v2(db, "amount_ok", 1, flags, nullptr, amountOk, nullptr, nullptr, nullptr),
         sqlite3_create_function_v2(db, "iso_date_ok", 1, flags, nullptr, isoDateOk, nullptr, nullptr, nullptr),
     };

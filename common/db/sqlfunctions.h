@@ -28,6 +28,10 @@ class HostDatabase;
 //
 //   amount_total(x) aggregate: the exact sum in ten-thousandths of numericValue of each text,
 //                   anything that is not a number (null and blank included) counting as zero.
+//   amount_total_any_order(x)
+//                   aggregate: the same sum, or null when the sum of the positive or of the
+//                   negative terms leaves the 64-bit range (a sum stopping at the ends of the
+//                   range would then depend on the order of the rows).
 //   amount_ok(x)    1 when x is null, blank (trimmed) or a number (IsNumeric), else 0.
 //   iso_date_ok(x)  1 when the first ten characters of x are a date as QDate reads
 //                   Qt::ISODate, else 0 (a null is no date).
