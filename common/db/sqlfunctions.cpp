@@ -277,6 +277,34 @@ private:
     EVP_MD_CTX* m_context;
 };
 
+/// Adds the row of values `argv` to `sum`; false when its digest could not be computed.
+bool addRow(RowStampSum& sum, int argc, sqlite3_value** argv)
+{
+    thread_local RowBytes bytes;
+    thread_local RowDigest sha256;
+    bytes.clear();
+    for (int i = 0; i < argc; ++i)
+        bytes.add(argv[i]);
+    unsigned char row[32];
+    if (!sha256.digest(bytes, row))
+        return false;
+    // Added as a number, so the order the rows come in does not matter.
+    unsigned carry = 0;
+    for (int w = 0; w < 4; ++w) {
+        std::uint64_t word = 0;
+        for (int i = 0; i < 8; ++i)
+            word |= std::uint64_t(row[w * 8 + i]) << (8 * i);
+        const std::uint64_t partial = sum.words[w] + word;
+        const unsigned overflow = partial < word ? 1 : 0;
+        sum.words[w] = partial + carry;
+        carry = overflow | (sum.words[w] < partial ? 1 : 0);
+    }
+    ++sum.rows;
+    return true;
+}
+
+const char* const NoRowDigest = "row_stamp: no se pudo calcular el resumen de la fila";
+
 void rowStampStep(sqlite3_context* context, int argc, sqlite3_value** argv)
 {
     auto* sum = static_cast<RowStampSum*>(sqlite3_aggregate_context(context, sizeof(RowStampSum)));
@@ -284,28 +312,8 @@ void rowStampStep(sqlite3_context* context, int argc, sqlite3_value** argv)
         sqlite3_result_error_nomem(context);
         return;
     }
-    thread_local RowBytes bytes;
-    thread_local RowDigest sha256;
-    bytes.clear();
-    for (int i = 0; i < argc; ++i)
-        bytes.add(argv[i]);
-    unsigned char row[32];
-    if (!sha256.digest(bytes, row)) {
-        sqlite3_result_error(context, "row_stamp: no se pudo calcular el resumen de la fila", -1);
-        return;
-    }
-    // Added as a number, so the order the rows come in does not matter.
-    unsigned carry = 0;
-    for (int w = 0; w < 4; ++w) {
-        std::uint64_t word = 0;
-        for (int i = 0; i < 8; ++i)
-            word |= std::uint64_t(row[w * 8 + i]) << (8 * i);
-        const std::uint64_t partial = sum->words[w] + word;
-        const unsigned overflow = partial < word ? 1 : 0;
-        sum->words[w] = partial + carry;
-        carry = overflow | (sum->words[w] < partial ? 1 : 0);
-    }
-    ++sum->rows;
+    if (!addRow(*sum, argc, argv))
+        sqlite3_result_error(context, NoRowDigest, -1);
 }
 
 void rowStampFinal(sqlite3_context* context)
@@ -313,6 +321,32 @@ void rowStampFinal(sqlite3_context* context)
     const auto* sum = static_cast<const RowStampSum*>(sqlite3_aggregate_context(context, 0));
     const RowStampSum none{};
     sqlite3_result_blob(context, sum ? sum : &none, sizeof(RowStampSum), SQLITE_TRANSIENT);
+}
+
+// The running stamp of a connection: row_stamp_pass adds to it, row_stamp_taken gives and clears it.
+void rowStampPass(sqlite3_context* context, int argc, sqlite3_value** argv)
+{
+    if (argc < 1) {
+        sqlite3_result_error(context, "row_stamp_pass: falta el valor", -1);
+        return;
+    }
+    if (!addRow(*static_cast<RowStampSum*>(sqlite3_user_data(context)), argc - 1, argv + 1)) {
+        sqlite3_result_error(context, NoRowDigest, -1);
+        return;
+    }
+    sqlite3_result_value(context, argv[0]);
+}
+
+void rowStampTaken(sqlite3_context* context, int, sqlite3_value**)
+{
+    auto* sum = static_cast<RowStampSum*>(sqlite3_user_data(context));
+    sqlite3_result_blob(context, sum, sizeof(RowStampSum), SQLITE_TRANSIENT);
+    *sum = RowStampSum{};
+}
+
+void deleteRowStampSum(void* sum)
+{
+    delete static_cast<RowStampSum*>(sum);
 }
 
 } // namespace
@@ -336,6 +370,15 @@ void registerSqlFunctions(const QSqlDatabase& connection)
     for (const int result : results)
         if (result != SQLITE_OK)
             throw DbError(DbError::General, QString::fromUtf8(sqlite3_errstr(result)));
+    // Not deterministic: each call adds a row, so the engine must make every call it is asked.
+    auto* running = new RowStampSum{};
+    int result = sqlite3_create_function_v2(db, "row_stamp_taken", 0, SQLITE_UTF8, running, rowStampTaken,
+                                            nullptr, nullptr, deleteRowStampSum);
+    if (result == SQLITE_OK)
+        result = sqlite3_create_function_v2(db, "row_stamp_pass", -1, SQLITE_UTF8, running, rowStampPass,
+                                            nullptr, nullptr, nullptr);
+    if (result != SQLITE_OK)
+        throw DbError(DbError::General, QString::fromUtf8(sqlite3_errstr(result)));
     registerSaveFunctions(db);
 }
 

@@ -23,6 +23,13 @@ class HostDatabase;
 //                   whatever their order, and differs when any value of any row (its type
 //                   included) differs, or the number of rows: the sum modulo 2^256 of each
 //                   row's SHA-256 over its typed values, then the count of rows.
+//   row_stamp_pass(value, v1, ..., vn)
+//                   answers `value`, and adds the row v1 ... vn to the connection's running
+//                   stamp, as row_stamp adds a row: a statement that reads rows once can stamp
+//                   the very rows it reads.
+//   row_stamp_taken()
+//                   the running stamp as row_stamp gives it for the rows added since it was
+//                   last taken (the same blob for the same rows), and starts it again.
 //
 // and the save's own rules for the working tables and the counts it stores:
 //
