@@ -10,6 +10,7 @@
 #include <QSqlDriver>
 #include <QStringList>
 #include <QVarLengthArray>
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <openssl/evp.h>
@@ -212,13 +213,14 @@ struct RowStampSum {
 /// texts and blobs after their length).
 class RowBytes {
 public:
-    void clear() { m_bytes.clear(); }
+    void clear() { m_size = 0; }
     const unsigned char* data() const { return m_bytes.data(); }
-    std::size_t size() const { return m_bytes.size(); }
+    std::size_t size() const { return m_size; }
     void add(sqlite3_value* value)
     {
         const int type = sqlite3_value_type(value);
-        m_bytes.push_back(static_cast<unsigned char>(type));
+        const unsigned char tag = static_cast<unsigned char>(type);
+        append(&tag, 1);
         switch (type) {
         case SQLITE_INTEGER:
             addWord(std::uint64_t(sqlite3_value_int64(value)));
@@ -238,7 +240,7 @@ public:
             const int size = sqlite3_value_bytes(value);
             addWord(std::uint64_t(size));
             if (size > 0)
-                m_bytes.insert(m_bytes.end(), data, data + size);
+                append(data, std::size_t(size));
         }
         }
     }
@@ -246,10 +248,20 @@ public:
 private:
     void addWord(std::uint64_t word)
     {
+        unsigned char bytes[8];
         for (int i = 0; i < 8; ++i)
-            m_bytes.push_back(static_cast<unsigned char>(word >> (8 * i)));
+            bytes[i] = static_cast<unsigned char>(word >> (8 * i));
+        append(bytes, sizeof bytes);
+    }
+    void append(const unsigned char* bytes, std::size_t count)
+    {
+        if (m_size + count > m_bytes.size())
+            m_bytes.resize(std::max(m_bytes.size() * 2, m_size + count));
+        std::memcpy(m_bytes.data() + m_size, bytes, count);
+        m_size += count;
     }
     std::vector<unsigned char> m_bytes;
+    std::size_t m_size = 0;
 };
 
 /// SHA-256 of one row at a time, the digest fetched once per thread.
