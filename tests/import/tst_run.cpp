@@ -623,15 +623,24 @@ private slots:
 
     void diskFull()
     {
-        // The database may not grow beyond a few hundred lines of a 6000-line file.
+        // The database may grow by half of what a 6000-line file takes: more than the first
+        // batch of lines, less than the whole file.
         ImportHost& h = *m_host;
         const int lines = 6000;
         h.writeInput(Receipts, numberedFile(lines));
         HostDatabase& db = h.db();
-        const int pages = db.scalar(QStringLiteral("PRAGMA page_count")).toInt();
-        const int pageSize = db.scalar(QStringLiteral("PRAGMA page_size")).toInt();
-        // Room for about 100 KiB more: a few hundred lines.
-        db.scalar(QStringLiteral("PRAGMA max_page_count = %1").arg(pages + 100 * 1024 / pageSize));
+        // What the file takes is measured on this host first; the free pages earlier tests
+        // left behind are given back, so the room does not depend on what ran before.
+        const auto pageCount = [&db] {
+            db.execute(QStringLiteral("VACUUM"));
+            return db.scalar(QStringLiteral("PRAGMA page_count")).toInt();
+        };
+        const int empty = pageCount();
+        QCOMPARE(h.run(Receipts).loaded, lines);
+        const int whole = pageCount() - empty;
+        h.reset();
+        h.writeInput(Receipts, numberedFile(lines));
+        db.scalar(QStringLiteral("PRAGMA max_page_count = %1").arg(pageCount() + whole / 2));
         const auto unlimited =
             qScopeGuard([&db] { db.scalar(QStringLiteral("PRAGMA max_page_count = 2147483646")); });
         const ImportResult result = h.run(Receipts);
