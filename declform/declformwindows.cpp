@@ -81,7 +81,10 @@ DeclformWindows::DeclformWindows(MDIFrm& mainWindow)
                        chooserPeriod(chosen->periodo),
                        sent,
                        {chosen->norden, chosen->control, chosen->correl}};
-        return std::make_unique<Frm947>(context, opening, m_declarationHooks, &parent);
+        auto window = std::make_unique<Frm947>(context, opening, m_declarationHooks, &parent);
+        if (window->openingCancelled())
+            window.reset();
+        return window;
     });
 
     addDeclarationReports(

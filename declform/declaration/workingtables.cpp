@@ -8,23 +8,31 @@
 
 #include <QSqlRecord>
 
+#include <optional>
+
 namespace {
 
 /// Copies rows of a stored declaration into a working table with one INSERT ... SELECT: from
 /// the module table, or for a sent one the history table of its sending (whose vouchers carry
 /// no document type in their key). `columns` names the working table's columns, `values` the
 /// expressions over the stored row that fill them.
-void copyRows(HostDatabase& db, const StoredDeclaration& d, const QString& target, const QString& columns,
-              const QString& values, const QString& table, bool withDocType = true, const QString& extra = {})
+/// The stored rows of a declaration's module `table`, or of its history table for a sent one
+/// (whose vouchers carry no document type in their key): its name and key condition.
+QString storedRows(const StoredDeclaration& d, const QString& table, bool withDocType)
 {
-    const QVariantList keyValues = ::keyValues(d);
     const KeyForm form = !d.enviada    ? KeyForm::Declaration
                          : withDocType ? KeyForm::Sending
                                        : KeyForm::SendingAnyType;
-    const QString source = storedTable(table, d.enviada) + whereKey(form);
+    return storedTable(table, d.enviada) + whereKey(form);
+}
+
+void copyRows(HostDatabase& db, const StoredDeclaration& d, const QString& target, const QString& columns,
+              const QString& values, const QString& table, bool withDocType = true, const QString& extra = {})
+{
     db.execute(QStringLiteral("INSERT INTO ") + target + QStringLiteral(" (") + columns +
-                   QStringLiteral(") SELECT ") + values + QStringLiteral(" FROM ") + source + extra,
-               keyValues);
+                   QStringLiteral(") SELECT ") + values + QStringLiteral(" FROM ") +
+                   storedRows(d, table, withDocType) + extra,
+               keyValues(d));
 }
 
 void clearWorkingTables(HostDatabase& db)
@@ -35,9 +43,12 @@ void clearWorkingTables(HostDatabase& db)
     transaction.commit();
 }
 
-void copyDeclaration(HostDatabase& db, const StoredDeclaration& d)
+void copyDeclaration(HostDatabase& db, const StoredDeclaration& d, const std::function<bool()>& tick)
 {
     Transaction transaction(db, Transaction::Immediate);
+    std::optional<ProgressWatch> watch;
+    if (tick)
+        watch.emplace(db, tick);
     db.execute(QStringLiteral("DELETE FROM TMPF947PCAB"));
     // A company keeps its business name; a person the three parts of the name, and as business
     // name the three of them joined, cut to the column's 40 characters.
@@ -73,6 +84,7 @@ void copyDeclaration(HostDatabase& db, const StoredDeclaration& d)
                        "num_detcp, fec_emis_detcp, mto_detcp");
     db.execute(QStringLiteral("DELETE FROM TMPF947PDETCP"));
     copyRows(db, d, QStringLiteral("TMPF947PDETCP"), vouchers, vouchers, QStringLiteral("F947PDETCP"), false);
+    watch.reset();
     transaction.commit();
 }
 
@@ -83,11 +95,12 @@ QString wholeUnits(const QString& amount)
 
 } // namespace
 
-void loadWorkingTables(HostDatabase& db, const StoredDeclaration& declaration)
+void loadWorkingTables(HostDatabase& db, const StoredDeclaration& declaration,
+                       const std::function<bool()>& tick)
 {
     ensureWorkingTables(db);
     try {
-        copyDeclaration(db, declaration);
+        copyDeclaration(db, declaration, tick);
     } catch (const DbError&) {
         // Rows of another declaration must not stay behind to be saved under this one.
         try {
@@ -96,6 +109,19 @@ void loadWorkingTables(HostDatabase& db, const StoredDeclaration& declaration)
         }
         throw;
     }
+}
+
+qint64 storedDetailRowCount(HostDatabase& db, const StoredDeclaration& declaration)
+{
+    qint64 rows = 0;
+    for (const auto& [table, withDocType] :
+         {std::pair{QStringLiteral("F947PDET"), true}, std::pair{QStringLiteral("F947PDETVC"), true},
+          std::pair{QStringLiteral("F947PDETCP"), false}})
+        rows +=
+            db.scalar(QStringLiteral("SELECT count(*) FROM ") + storedRows(declaration, table, withDocType),
+                      keyValues(declaration))
+                .toLongLong();
+    return rows;
 }
 
 QList<SubjectListRow> subjectList(HostDatabase& db)
@@ -180,11 +206,12 @@ TableSums Get_Data(HostDatabase& db, const QString& table, const DeclarationKey&
     const QString sums = vouchers ? QStringLiteral("amount_total(mto_detcp) AS mto_detcp")
                                   : QStringLiteral("amount_total(mto_base_p) AS mto_base_p, "
                                                    "amount_total(mto_imp_p) AS mto_imp_p");
-    QSqlQuery row = db.run(QStringLiteral("SELECT ") +
-                               (vouchers ? QStringLiteral("mto_detcp, 0") : QStringLiteral("mto_base_p, mto_imp_p")) +
-                               QStringLiteral(", row_count FROM (SELECT count(*) AS row_count, ") + sums +
-                               QStringLiteral(" FROM ") + table + whereKey() + QLatin1Char(')'),
-                           keyValues(key));
+    QSqlQuery row =
+        db.run(QStringLiteral("SELECT ") +
+                   (vouchers ? QStringLiteral("mto_detcp, 0") : QStringLiteral("mto_base_p, mto_imp_p")) +
+                   QStringLiteral(", row_count FROM (SELECT count(*) AS row_count, ") + sums +
+                   QStringLiteral(" FROM ") + table + whereKey() + QLatin1Char(')'),
+               keyValues(key));
     TableSums result;
     if (row.next()) {
         result.base = Money::fromUnits(row.value(0).toLongLong());

@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 
 class HostDatabase;
 
@@ -15,8 +16,12 @@ class HostDatabase;
 /// module tables for a saved one, from the history tables of its sending for a sent one. A
 /// declaration without RUC or period (a new one) leaves them empty; a working table the
 /// database lacks is created first. All or nothing: when the
-/// copy fails the tables are left empty and the error is thrown.
-void loadWorkingTables(HostDatabase& db, const StoredDeclaration& declaration);
+/// copy fails the tables are left empty and the error is thrown. A `tick` is called now and then
+/// during the copy; when it answers false the copy stops with DbError::Cancelled.
+void loadWorkingTables(HostDatabase& db, const StoredDeclaration& declaration,
+                       const std::function<bool()>& tick = {});
+/// The receipts and payment vouchers of a stored declaration: what opening it copies.
+qint64 storedDetailRowCount(HostDatabase& db, const StoredDeclaration& declaration);
 
 /// One subject as the declaration window lists it.
 struct SubjectListRow {

@@ -4,6 +4,7 @@
 #include "formadepagokova.h"
 #include "frm947.h"
 #include "integrity.h"
+#include "largedeclaration.h"
 #include "save.h"
 #include "scriptedopener.h"
 #include "testhost.h"
@@ -22,6 +23,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 
 using fixture::Company;
 using fixture::Declarant;
@@ -602,6 +604,47 @@ private slots:
                                QStringLiteral("SELECT num_doc_per, tip_cp FROM TMPF947PDET ORDER BY 1")),
                  (QStringList{Person + QStringLiteral("|01"), Company + QStringLiteral("|")}));
         QCOMPARE(f.child<QLineEdit>(QStringLiteral("TxtPercepcion"))->text(), QStringLiteral("32"));
+    }
+
+    void theOpeningOfALargeDeclarationCanBeStopped()
+    {
+        WindowFixture f;
+        LargeDeclaration large;
+        large.ruc = Declarant;
+        large.periodo = Periodo;
+        large.vouchers = 40000; // 62,000 rows of detail: opening it shows its progress
+        large.store(f.host.db());
+        const Frm947Opening opening{Declarant, QStringLiteral("DISTRIBUIDORA ANDINA S.A.C."),
+                                    QStringLiteral("082014")};
+        const auto workingRows = [&f] {
+            return f.host.db()
+                .scalar(QStringLiteral(
+                    "SELECT (SELECT count(*) FROM TMPF947PCAB) + "
+                    "(SELECT count(*) FROM TMPF947PDET) + (SELECT count(*) FROM TMPF947PDETCP)"))
+                .toInt();
+        };
+
+        // The user presses "Cancelar" as soon as the progress window is up.
+        bool pressed = false;
+        QTimer::singleShot(0, [&pressed] {
+            for (QWidget* window : QApplication::topLevelWidgets())
+                if (window->objectName() == QLatin1String("PrgAbrir") && window->isVisible()) {
+                    QTest::mouseClick(window->findChild<QPushButton*>(), Qt::LeftButton);
+                    pressed = true;
+                }
+        });
+        f.window = std::make_unique<Frm947>(f.context, opening, f.hooks);
+        QVERIFY(pressed);
+        QVERIFY(f.window->openingCancelled());
+        QCOMPARE(workingRows(), 0);
+        QVERIFY(f.host.messages().shown().isEmpty());
+
+        // Let through, it opens with every subject and row.
+        f.window.reset();
+        f.open(opening);
+        QVERIFY(!f.window->openingCancelled());
+        QCOMPARE(workingRows(), large.subjects() + large.receipts() + large.cashSales() + large.vouchers);
+        QCOMPARE(f.child<QTableView>(QStringLiteral("GrdDatos_0"))->model()->rowCount(), large.subjects());
     }
 
     void opensASavedDeclarationAndDeletesASubject()

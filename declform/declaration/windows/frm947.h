@@ -70,6 +70,9 @@ public:
     int helpContext() const;
     /// The declaration being edited, as the windows it opens are given it.
     const EditedDeclaration& declaration() const { return m_declaration; }
+    /// The user stopped the opening of a large declaration: the window is not to be shown, and
+    /// the working tables are empty.
+    bool openingCancelled() const { return m_openingCancelled; }
 
 public slots:
     void reject() override;
@@ -79,6 +82,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    /// Rows of detail from which opening or saving takes long enough to show its progress.
+    static constexpr qint64 ProgressRows = 50000;
+
     // Layout (frm947.cpp).
     void buildUi();
     QWidget* buildIdentificationTab();
@@ -155,6 +161,7 @@ private:
     bool m_modificado = false;
     bool m_saved = false; ///< stored when opened, or saved by this window since
     bool m_cargando = false;
+    bool m_openingCancelled = false;
     bool m_inTabRules = false;
     bool m_refreshing = false;
     bool m_shown = false;

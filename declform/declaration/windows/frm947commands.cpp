@@ -15,14 +15,13 @@
 #include "orderdigits.h"
 #include "save.h"
 #include "session.h"
+#include "statementprogress.h"
 #include "windowsupport.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLineEdit>
-#include <QProgressDialog>
 #include <QRadioButton>
 
 namespace {
@@ -34,8 +33,6 @@ const QString OrderNumberChanged =
     QStringLiteral(" El número de orden ha cambiado. ¿Desea guardar los cambios?");
 const QString FormChanged = QStringLiteral("¿El formulario ha sido modificado, desea guardar los cambios?");
 const QString SavingProgress = QStringLiteral("Grabando la declaración...");
-// Rows of detail from which saving takes long enough to show its progress.
-constexpr qint64 ProgressRows = 50000;
 const QString NoInconsistencies = QStringLiteral("La declaración no presenta inconsistencias.");
 const QString MessagesFileName = QStringLiteral("Mens.txt");
 } // namespace
@@ -95,28 +92,11 @@ bool Frm947::saveDeclaration()
 {
     const DeclarationForm form = formulario();
     // A large declaration takes seconds to save: the window shows how it goes and lets the
-    // user stop it, nothing being written then. The dialog is up before the engine starts, so
-    // the focus it takes is handed over (and any field's check on leaving run) outside the save.
-    std::optional<QProgressDialog> progress;
-    std::function<bool()> tick;
-    QElapsedTimer sinceEvents;
-    if (detailRowCount(m_ctx.db) >= ProgressRows) {
-        progress.emplace(SavingProgress, QStringLiteral("Cancelar"), 0, 0, this);
-        progress->setObjectName(QStringLiteral("PrgGrabar"));
-        progress->setWindowModality(Qt::ApplicationModal);
-        progress->show();
-        QCoreApplication::processEvents();
-        sinceEvents.start();
-        tick = [&] {
-            if (sinceEvents.elapsed() >= 50) {
-                QCoreApplication::processEvents();
-                sinceEvents.restart();
-            }
-            return !progress->wasCanceled();
-        };
-    }
-    const SaveResult saved = saveDeclarationForm(m_ctx.db, form, Clock::today(), tick);
-    progress.reset();
+    // user stop it, nothing being written then.
+    StatementProgress progress(detailRowCount(m_ctx.db) >= ProgressRows, SavingProgress,
+                               QStringLiteral("PrgGrabar"), this);
+    const SaveResult saved = saveDeclarationForm(m_ctx.db, form, Clock::today(), progress.tick());
+    progress.close();
     if (saved.cancelled)
         return false;
     if (!saved.rechazo.isEmpty()) {

@@ -3,6 +3,7 @@
 #include "frm947.h"
 
 #include "clock.h"
+#include "dberror.h"
 #include "entryedit.h"
 #include "formadepagokova.h"
 #include "helpcontext.h"
@@ -11,9 +12,11 @@
 #include "period.h"
 #include "rates.h"
 #include "session.h"
+#include "statementprogress.h"
 #include "storedboxes.h"
 #include "storeddeclaration.h"
 #include "windowsupport.h"
+#include "workingtables.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -27,6 +30,7 @@
 namespace {
 
 const QString RucRequired = QStringLiteral("Ingrese el RUC.");
+const QString OpeningProgress = QStringLiteral("Abriendo la declaración...");
 const QString DeclarantRequired = QStringLiteral("Debe seleccionar un Contribuyente.");
 const QString PeriodRequired = QStringLiteral("Debe ingresar Período.");
 const QString ModalityRequired =
@@ -129,7 +133,20 @@ void Frm947::openDeclaration()
         if (!isNew() && sent)
             if (const std::optional<QString> orden = registeredOrderNumber(m_ctx.db, storedDeclaration()))
                 m_numOrden->setText(*orden);
-        loadWorkingTables(m_ctx.db, storedDeclaration());
+        const StoredDeclaration stored = storedDeclaration();
+        // A large declaration takes a while to open: the user may stop it, and the window
+        // then does not open.
+        StatementProgress progress(!isNew() && storedDetailRowCount(m_ctx.db, stored) >= ProgressRows,
+                                   OpeningProgress, QStringLiteral("PrgAbrir"), this);
+        try {
+            loadWorkingTables(m_ctx.db, stored, progress.tick());
+        } catch (const DbError& e) {
+            if (e.number() != DbError::Cancelled)
+                throw;
+            m_openingCancelled = true;
+            return;
+        }
+        progress.close();
         refreshSubjectList();
         totalsOnOpening();
         refreshSubjectCount();
