@@ -72,8 +72,10 @@ void benchRun(Installation& at, int lines)
     ConsoleMessages messages;
     const HostUtilities host(messages);
     ImportRun run(*at.db, host,
-                  {at.inputFolder(), at.session.rutaReportes, at.session.numFormulario, Declarant,
-                   Period::fromStored(Periodo), at.declaration.rate});
+                  {at.inputFolder(),
+                   at.session.rutaReportes,
+                   {Declarant, Period::fromStored(Periodo), at.session.numFormulario},
+                   at.declaration.rate});
     QElapsedTimer clock;
     clock.start();
     const std::clock_t cpu = std::clock();

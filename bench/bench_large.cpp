@@ -157,8 +157,10 @@ bool runStep(const QString& step, const QString& folder)
     HostUtilities host(messages);
     if (step == QLatin1String("import")) {
         ImportRun run(db, host,
-                      {at.input(), at.session.rutaReportes, at.session.numFormulario, Declarant,
-                       Period::fromStored(Periodo), DeclarationRate});
+                      {at.input(),
+                       at.session.rutaReportes,
+                       {Declarant, Period::fromStored(Periodo), at.session.numFormulario},
+                       DeclarationRate});
         const ImportResult result = run.Transferencia();
         CalcularTot(db);
         return result.status == ImportStatus::Finished;

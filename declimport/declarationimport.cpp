@@ -246,9 +246,7 @@ ImportOutcome DeclarationImport::run()
 
 FileOutcome DeclarationImport::importFile(const InputFile& file, RefusalCsv* csv)
 {
-    ImportRun run(m_db, m_host,
-                  {QFileInfo(file.path).absolutePath(), m_session.rutaReportes, m_key.form, m_key.ruc,
-                   m_key.period, m_tasa});
+    ImportRun run(m_db, m_host, {QFileInfo(file.path).absolutePath(), m_session.rutaReportes, m_key, m_tasa});
     const ImportResult result =
         file.kind == ImportKind::Receipts ? run.Transferencia() : run.Transferencia_VC();
     if (csv)

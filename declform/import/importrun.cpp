@@ -121,7 +121,8 @@ ImportResult ImportRun::transfer(ImportKind kind, const ImportProgressCallback& 
     ImportResult result;
     const ImportRequest& r = m_request;
     result.kind = kind;
-    result.baseName = importBaseName(r.formulario, r.rucDeclarante, r.periodo.stored(), kind);
+    result.baseName =
+        importBaseName(r.declaration.form, r.declaration.ruc, r.declaration.period.stored(), kind);
     result.paths = importPaths(r.folder, r.rutaReportes, result.baseName);
     if (r.folder.trimmed().isEmpty()) {
         result.status = ImportStatus::NoFolder;
@@ -158,7 +159,7 @@ void ImportRun::load(ImportKind kind, ImportResult& result, const ImportProgress
         cannotRead(result);
         return;
     }
-    ImportValidator validator(m_db, m_host, m_request.rucDeclarante, m_request.periodo.stored());
+    ImportValidator validator(m_db, m_host, m_request.declaration.ruc, m_request.declaration.period.stored());
     ImportLog log(m_db, m_host, result.paths.log, result.paths.error);
     DetailWriter writer(m_db, kind, m_request.tasaPercepcion);
     ImportProgress at;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "declarationperiod.h"
+#include "declarationkey.h"
 #include "importfiles.h"
 #include "linereader.h"
 #include "perceptionrate.h"
@@ -17,9 +17,7 @@ class HostUtilities;
 struct ImportRequest {
     QString folder; ///< empty when no folder has been chosen
     QString rutaReportes;
-    QString formulario = QStringLiteral("0947");
-    QString rucDeclarante;
-    Period periodo;
+    DeclarationKey declaration;
     Rate tasaPercepcion; ///< the rate of the period, "0" when none applies
 };
 

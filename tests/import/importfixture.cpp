@@ -116,8 +116,7 @@ void ImportHost::copyInput(ImportKind kind, const QString& fixture)
 
 ImportRequest ImportHost::request()
 {
-    const DeclarationKey& key = m_declaration.key;
-    return {folder(), m_host.session().rutaReportes, key.form, key.ruc, key.period, m_declaration.rate};
+    return {folder(), m_host.session().rutaReportes, m_declaration.key, m_declaration.rate};
 }
 
 ImportResult ImportHost::run(ImportKind kind, const ImportProgressCallback& progress)

@@ -305,9 +305,8 @@ void frmTransferencia::cmdTransferir_Click()
     rememberFolder();
     m_refused->clear();
     m_fraRechazados->hide();
-    const DeclarationKey& key = m_declaration.key;
     ImportRun run(m_ctx.db, m_ctx.host,
-                  {m_folder, m_ctx.session.rutaReportes, key.form, key.ruc, key.period, m_declaration.rate});
+                  {m_folder, m_ctx.session.rutaReportes, m_declaration.key, m_declaration.rate});
     const auto progress = [this](const ImportProgress& p) { return showProgress(p); };
     setRunning(true);
     QApplication::setOverrideCursor(Qt::BusyCursor);
