@@ -8,7 +8,13 @@
 // enviar). A step needs the ones before it in that list and runs them unmeasured when they are
 // not asked for. Each measured step runs in a process of its own, so its peak memory is its
 // own; each baseline is a script for the sqlite3 shell over a copy of the database as the step
-// found it.
+// found it. Besides the elapsed time, the processor time (user and system, the step's programs
+// included) of each side and their ratio, steadier than elapsed time on a busy machine.
+//
+// kovaris enviar runs declcheck and declsummary before it moves the declaration. After its own
+// line comes "enviar-own": the sending's own work (its stamp and the move), that is enviar less
+// the two programs run alone with the same arguments on a copy of the same database, against the
+// same baseline.
 
 #include "appcontext.h"
 #include "boxes.h"
@@ -50,7 +56,7 @@
 
 namespace {
 const QString Declarant = QStringLiteral("20100123453");
-const QString Periodo = QStringLiteral("200506");     // YYYYMM
+const QString Periodo = QStringLiteral("200506");      // YYYYMM
 const QString PeriodMMYYYY = QStringLiteral("062005"); // MMYYYY, as the windows take it
 const Rate DeclarationRate{QStringLiteral("0.009901")};
 const QStringList AllSteps = {QStringLiteral("import"),    QStringLiteral("save"),
@@ -228,6 +234,9 @@ bool runStep(const QString& step, const QString& folder)
     }
     if (step == QLatin1String("enviar"))
         return runProgram(QStringLiteral("kovaris"), {QStringLiteral("enviar"), Declarant, Periodo});
+    if (step == QLatin1String("enviar-programs"))
+        return runProgram(QStringLiteral("declcheck"), {submissionLine()}) &&
+               runProgram(QStringLiteral("declsummary"), {submissionLine()});
     qFatal("unknown step %s", qPrintable(step));
 }
 
@@ -360,12 +369,21 @@ QString baselineScript(const QString& step, const QString& folder)
 struct Measured {
     bool ok = false;
     double seconds = 0;
+    double cpuSeconds = 0;
     long peakKb = 0;
 };
+
+double cpuSecondsOf(const rusage& usage)
+{
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
 
 /// In a child: the step's own time, and for a step that runs programs their peak memory.
 int child(const QString& step, const QString& folder, bool baseline)
 {
+    rusage selfAtStart{};
+    getrusage(RUSAGE_SELF, &selfAtStart);
     QElapsedTimer clock;
     clock.start();
     bool ok = false;
@@ -392,9 +410,13 @@ int child(const QString& step, const QString& folder, bool baseline)
         for (const QByteArray& line : status.readAll().split('\n'))
             if (line.startsWith("VmHWM:"))
                 selfKb = line.mid(6).trimmed().split(' ').value(0).toLong();
+    const double seconds = clock.nsecsElapsed() / 1e9;
+    rusage self{};
+    getrusage(RUSAGE_SELF, &self);
     rusage children{};
     getrusage(RUSAGE_CHILDREN, &children);
-    std::printf("%.3f %ld\n", clock.nsecsElapsed() / 1e9, std::max(selfKb, children.ru_maxrss));
+    const double cpu = cpuSecondsOf(self) - cpuSecondsOf(selfAtStart) + cpuSecondsOf(children);
+    std::printf("%.3f %.3f %ld\n", seconds, cpu, std::max(selfKb, children.ru_maxrss));
     return ok ? 0 : 1;
 }
 
@@ -409,12 +431,22 @@ Measured runChild(const QString& step, const QString& folder, bool baseline)
     process.waitForFinished(-1);
     Measured m;
     const QList<QByteArray> parts = process.readAllStandardOutput().trimmed().split(' ');
-    m.ok = process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0 && parts.size() == 2;
-    if (parts.size() == 2) {
+    m.ok = process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0 && parts.size() == 3;
+    if (parts.size() == 3) {
         m.seconds = parts[0].toDouble();
-        m.peakKb = parts[1].toLong();
+        m.cpuSeconds = parts[1].toDouble();
+        m.peakKb = parts[2].toLong();
     }
     return m;
+}
+
+void printLine(const QString& step, int lines, const Measured& real, const Measured& base)
+{
+    std::printf("%-12s %7d %9.2f s %9.2f s %7.1f× %8.2f s %8.2f s %7.1f× %7.0f MB%s\n", qPrintable(step),
+                lines, real.seconds, base.seconds, real.seconds / std::max(base.seconds, 0.001),
+                real.cpuSeconds, base.cpuSeconds, real.cpuSeconds / std::max(base.cpuSeconds, 0.001),
+                real.peakKb / 1024.0, real.ok && base.ok ? "" : "  (failed)");
+    std::fflush(stdout);
 }
 
 void benchSize(int lines, const QStringList& steps)
@@ -441,11 +473,26 @@ void benchSize(int lines, const QStringList& steps)
         QFile::remove(folder + QStringLiteral("/baseline.db"));
         QFile::copy(database, folder + QStringLiteral("/baseline.db"));
         const Measured base = runChild(step, folder, true);
+        Measured programs;
+        if (step == QLatin1String("enviar")) {
+            // The two programs alone, on a copy put back afterwards (the summary registers its
+            // report in the database).
+            const QString kept = folder + QStringLiteral("/before-programs.db");
+            QFile::remove(kept);
+            QFile::copy(database, kept);
+            programs = runChild(QStringLiteral("enviar-programs"), folder, false);
+            QFile::remove(database);
+            QFile::rename(kept, database);
+        }
         const Measured real = runChild(step, folder, false);
-        std::printf("%-9s %7d %9.2f s %9.2f s %7.1f× %7.0f MB%s\n", qPrintable(step), lines, real.seconds,
-                    base.seconds, real.seconds / std::max(base.seconds, 0.001), real.peakKb / 1024.0,
-                    real.ok && base.ok ? "" : "  (failed)");
-        std::fflush(stdout);
+        printLine(step, lines, real, base);
+        if (step == QLatin1String("enviar")) {
+            Measured own = real;
+            own.ok = real.ok && programs.ok;
+            own.seconds -= programs.seconds;
+            own.cpuSeconds -= programs.cpuSeconds;
+            printLine(QStringLiteral("enviar-own"), lines, own, base);
+        }
     }
 }
 } // namespace
@@ -476,7 +523,8 @@ int main(int argc, char** argv)
                          qPrintable(AllSteps.join(QLatin1Char(','))));
             return 2;
         }
-    std::printf("%-9s %7s %11s %11s %8s %10s\n", "step", "lines", "time", "baseline", "ratio", "peak");
+    std::printf("%-12s %7s %11s %11s %8s %10s %10s %8s %10s\n", "step", "lines", "time", "baseline", "ratio",
+                "cpu", "cpu base", "ratio", "peak");
     for (int lines : sizes)
         benchSize(lines, steps);
     return 0;

@@ -46,12 +46,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         // A file in the Windows code page whose only bytes that are not UTF-8 were in the line
         // replaced reads as UTF-8 afterwards: a file that does not say its encoding cannot be
         // read back the same way then, and the values are compared only when it is.
-        const bool readAlike = !(ini.encoding() == IniFile::Encoding::Cp1252 &&
-                                 again.encoding() == IniFile::Encoding::Utf8);
-        if (readAlike &&
-            (again.value(QStringLiteral("Options"), QStringLiteral("SystemDB")) !=
-                 QStringLiteral("/kova/KV000.MDW") ||
-             again.value(QStringLiteral("Options"), QStringLiteral("DBName")) != before))
+        const bool readAlike =
+            !(ini.encoding() == IniFile::Encoding::Cp1252 && again.encoding() == IniFile::Encoding::Utf8);
+        if (readAlike && (again.value(QStringLiteral("Options"), QStringLiteral("SystemDB")) !=
+                              QStringLiteral("/kova/KV000.MDW") ||
+                          again.value(QStringLiteral("Options"), QStringLiteral("DBName")) != before))
             std::abort();
     }
     return 0;

@@ -81,21 +81,33 @@ QString notSavedText(const Declaration& declaration)
         .arg(declaration.ruc, declaration.periodo);
 }
 
+namespace {
+/// The digest of a declaration from each table's row_stamp, in StoredTables order.
+QByteArray digestOf(const QList<QByteArray>& tableStamps)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    for (qsizetype i = 0; i < qsizetype(StoredTables.size()); ++i) {
+        hash.addData(StoredTables[i].saved);
+        hash.addData(tableStamps.value(i));
+    }
+    return hash.result();
+}
+} // namespace
+
 QByteArray declarationStamp(HostDatabase& db, const Declaration& declaration)
 {
     // One read transaction: every table is read as the same moment left it. Each table's rows
     // are summed up by the engine, values as they are stored, so nothing is read row by row here.
     Transaction transaction(db);
-    QCryptographicHash hash(QCryptographicHash::Sha256);
+    QList<QByteArray> tables;
     for (const StoredTablePair& move : StoredTables) {
         const QString table = QLatin1String(move.saved);
-        hash.addData(move.saved);
-        hash.addData(db.scalar(QStringLiteral("SELECT ") + rowStampSql(db, table) + QStringLiteral(" FROM ") +
-                                   table + KeyCondition,
-                               keyValues(declaration))
-                         .toByteArray());
+        tables.append(db.scalar(QStringLiteral("SELECT ") + rowStampSql(db, table) +
+                                    QStringLiteral(" FROM ") + table + KeyCondition,
+                                keyValues(declaration))
+                          .toByteArray());
     }
-    const QByteArray stamp = hash.result() + momentOf(db);
+    const QByteArray stamp = digestOf(tables) + momentOf(db);
     transaction.commit();
     return stamp;
 }
@@ -126,20 +138,22 @@ QString moveToHistory(HostDatabase& db, const Declaration& declaration, const QS
     if (!isSaved(db, declaration))
         throw SendError(notSavedText(declaration));
     // Nothing committed by others and nothing written here since the stamp: the rows are the
-    // ones it was taken of. Otherwise the rows are read again.
+    // ones it was taken of. Otherwise (the summary's spool row is such a commit) the rows are
+    // stamped again as the move reads them, and the move is undone when they differ.
     const bool untouched = stamp.size() == StampSize && stamp.mid(DigestSize) == momentOf(db);
-    if (!untouched && declarationStamp(db, declaration).left(DigestSize) != stamp.left(DigestSize))
-        throw SendError(ChangedWhileSendingText);
     const QString correl = nextCorrel(db, declaration);
     if (!markSent(db, control, correl))
         throw SendError(AbandonedText);
     // Empty, not null: the module shows a null order number as "0", and a user typing the
     // number VALDEX assigned would then type it after that "0".
-    moveRowsToHistory(db, storedKey(declaration), correl,
-                      {{QStringLiteral("control"), control},
-                       {QStringLiteral("fec_env"), sent},
-                       {QStringLiteral("norden"), QStringLiteral("")},
-                       {QStringLiteral("estado"), 1}});
+    const QList<QByteArray> moved = moveRowsToHistory(db, storedKey(declaration), correl,
+                                                      {{QStringLiteral("control"), control},
+                                                       {QStringLiteral("fec_env"), sent},
+                                                       {QStringLiteral("norden"), QStringLiteral("")},
+                                                       {QStringLiteral("estado"), 1}},
+                                                      !untouched);
+    if (!untouched && (moved.contains(QByteArray()) || digestOf(moved) != stamp.left(DigestSize)))
+        throw SendError(ChangedWhileSendingText);
     transaction.commit();
     return correl;
 }

@@ -50,7 +50,8 @@ inline const QString AbandonedText =
 /// removes the saved rows so a rectifying declaration of the same period can be entered, and
 /// marks the sending `control` (reserved in ENVIOS) as sent. Nothing is moved unless the
 /// declaration still has the `stamp` taken before it was checked: when nothing was written to
-/// the database since the stamp, the rows are not read again. Answers the correl.
+/// the database since the stamp, the rows are not stamped again; otherwise they are stamped as
+/// the move reads them, and a difference undoes the move. Answers the correl.
 /// Throws DbError; throws SendError when the declaration is not saved, has changed or the
 /// reservation is no longer running.
 QString moveToHistory(HostDatabase& db, const Declaration& declaration, const QString& control,

@@ -107,9 +107,11 @@ int bindValue(sqlite3_stmt* statement, int index, const QVariant& value)
     }
 }
 
-/// Binds a text of ASCII characters alone from `buffer` (which must outlive the statement's run)
-/// and moves `buffer` past it; such a text is the same in every encoding the engine stores, and
-/// the engine need not convert it. Answers -1, binding nothing, for any other text.
+/// Binds a text of ASCII characters alone from `buffer` (which must outlive the statement's run
+/// and hold the text's size plus one) and moves `buffer` past it; such a text is the same in every
+/// encoding the engine stores, and the engine need not convert it. The text is bound with its
+/// terminating zero, so functions reading it (length() in the columns' checks) need no copy.
+/// Answers -1, binding nothing, for any other text, and for one holding a zero character.
 int bindAsciiText(sqlite3_stmt* statement, int index, const QString& text, char*& buffer)
 {
     if (text.isNull())
@@ -117,12 +119,13 @@ int bindAsciiText(sqlite3_stmt* statement, int index, const QString& text, char*
     const char16_t* from = reinterpret_cast<const char16_t*>(text.constData());
     const qsizetype size = text.size();
     for (qsizetype i = 0; i < size; ++i) {
-        if (from[i] >= 0x80)
+        if (from[i] >= 0x80 || from[i] == 0)
             return -1;
         buffer[i] = char(from[i]);
     }
-    const int rc = sqlite3_bind_text(statement, index, buffer, int(size), SQLITE_STATIC);
-    buffer += size;
+    buffer[size] = '\0';
+    const int rc = sqlite3_bind_text(statement, index, buffer, -1, SQLITE_STATIC);
+    buffer += size + 1;
     return rc;
 }
 
@@ -268,7 +271,7 @@ int HostDatabase::executeCached(const QString& sql, const QVariantList& values)
     for (const QVariant& v : values) {
         storedValues.append(storable(v));
         if (storedValues.last().typeId() == QMetaType::QString)
-            asciiBytes += storedValues.last().toString().size();
+            asciiBytes += storedValues.last().toString().size() + 1;
     }
     QVarLengthArray<char, 1024> ascii(asciiBytes);
     char* next = ascii.data();

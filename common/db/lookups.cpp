@@ -90,23 +90,38 @@ bool paramFlag(const QString& funcion, int position)
     return funcion.mid(position - 1, 1) == QLatin1String("1");
 }
 
-bool ValidaDocumento(HostDatabase& db, const HostUtilities& host, const QString& type, const QString& number)
+std::optional<DocumentRule> documentRule(HostDatabase& db, const QString& type)
 {
-    if (type.trimmed().isEmpty() || number.trimmed().isEmpty())
-        return false;
+    if (type.trimmed().isEmpty())
+        return std::nullopt;
     const QString argument = QString::number(static_cast<long long>(Val(type.trimmed())));
     const std::optional<QString> row = paramFunction(db, QStringLiteral("044"), argument);
     if (!row)
-        return false;
-    const QString funcion = *row;
-    const int length = int(Val(positions(funcion, 46, 47)));
-    const int lengthKind = int(Val(positions(funcion, 130, 130)));
-    const int dataKind = int(Val(positions(funcion, 128, 128)));
+        return std::nullopt;
+    const QString& funcion = *row;
+    DocumentRule rule;
+    rule.length = int(Val(positions(funcion, 46, 47)));
+    rule.exactLength = int(Val(positions(funcion, 130, 130))) != 0;
+    rule.digitsOnly = int(Val(positions(funcion, 128, 128))) != 0;
+    return rule;
+}
 
+bool DocumentRule::accepts(const HostUtilities& host, const QString& number) const
+{
     const QString trimmed = number.trimmed();
-    const bool lengthOk = lengthKind != 0 ? trimmed.size() == length : trimmed.size() <= length;
-    const bool contentOk = dataKind == 0 ? host.ValidaAlfanumerico(number) : host.ValidaNumerico(number);
+    if (trimmed.isEmpty())
+        return false;
+    const bool lengthOk = exactLength ? trimmed.size() == length : trimmed.size() <= length;
+    const bool contentOk = digitsOnly ? host.ValidaNumerico(number) : host.ValidaAlfanumerico(number);
     return lengthOk && contentOk;
+}
+
+bool ValidaDocumento(HostDatabase& db, const HostUtilities& host, const QString& type, const QString& number)
+{
+    if (number.trimmed().isEmpty())
+        return false;
+    const std::optional<DocumentRule> rule = documentRule(db, type);
+    return rule && rule->accepts(host, number);
 }
 
 BoundQuery ConsultaDeclarantes(HostDatabase& db, const Session& session)

@@ -53,6 +53,16 @@ bool paramFlag(const QString& funcion, int position);
 /// Checks a document number against its type's row of PARAM 044: length (exact or maximum) and
 /// content (digits only, or letters and digits).
 bool ValidaDocumento(HostDatabase& db, const HostUtilities& host, const QString& type, const QString& number);
+/// A document type's rule of PARAM 044, read once for checking many numbers of that type.
+struct DocumentRule {
+    int length = 0; ///< the length, exact or the most allowed
+    bool exactLength = false;
+    bool digitsOnly = false; ///< digits alone, or letters and digits
+    /// What ValidaDocumento answers for `number` of this type.
+    bool accepts(const HostUtilities& host, const QString& number) const;
+};
+/// The rule of document type `type`; nothing when the type is blank or has no row.
+std::optional<DocumentRule> documentRule(HostDatabase& db, const QString& type);
 /// The declarants the user may work on, from CONT, ordered by document.
 BoundQuery ConsultaDeclarantes(HostDatabase& db, const Session& session);
 /// A bank of the integrator's bank table (PARAM 004).

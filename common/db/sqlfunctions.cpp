@@ -10,6 +10,7 @@
 #include <QSqlDriver>
 #include <QStringList>
 #include <QVarLengthArray>
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <openssl/evp.h>
@@ -212,13 +213,14 @@ struct RowStampSum {
 /// texts and blobs after their length).
 class RowBytes {
 public:
-    void clear() { m_bytes.clear(); }
+    void clear() { m_size = 0; }
     const unsigned char* data() const { return m_bytes.data(); }
-    std::size_t size() const { return m_bytes.size(); }
+    std::size_t size() const { return m_size; }
     void add(sqlite3_value* value)
     {
         const int type = sqlite3_value_type(value);
-        m_bytes.push_back(static_cast<unsigned char>(type));
+        const unsigned char tag = static_cast<unsigned char>(type);
+        append(&tag, 1);
         switch (type) {
         case SQLITE_INTEGER:
             addWord(std::uint64_t(sqlite3_value_int64(value)));
@@ -238,7 +240,7 @@ public:
             const int size = sqlite3_value_bytes(value);
             addWord(std::uint64_t(size));
             if (size > 0)
-                m_bytes.insert(m_bytes.end(), data, data + size);
+                append(data, std::size_t(size));
         }
         }
     }
@@ -246,10 +248,20 @@ public:
 private:
     void addWord(std::uint64_t word)
     {
+        unsigned char bytes[8];
         for (int i = 0; i < 8; ++i)
-            m_bytes.push_back(static_cast<unsigned char>(word >> (8 * i)));
+            bytes[i] = static_cast<unsigned char>(word >> (8 * i));
+        append(bytes, sizeof bytes);
+    }
+    void append(const unsigned char* bytes, std::size_t count)
+    {
+        if (m_size + count > m_bytes.size())
+            m_bytes.resize(std::max(m_bytes.size() * 2, m_size + count));
+        std::memcpy(m_bytes.data() + m_size, bytes, count);
+        m_size += count;
     }
     std::vector<unsigned char> m_bytes;
+    std::size_t m_size = 0;
 };
 
 /// SHA-256 of one row at a time, the digest fetched once per thread.
@@ -277,6 +289,34 @@ private:
     EVP_MD_CTX* m_context;
 };
 
+/// Adds the row of values `argv` to `sum`; false when its digest could not be computed.
+bool addRow(RowStampSum& sum, int argc, sqlite3_value** argv)
+{
+    thread_local RowBytes bytes;
+    thread_local RowDigest sha256;
+    bytes.clear();
+    for (int i = 0; i < argc; ++i)
+        bytes.add(argv[i]);
+    unsigned char row[32];
+    if (!sha256.digest(bytes, row))
+        return false;
+    // Added as a number, so the order the rows come in does not matter.
+    unsigned carry = 0;
+    for (int w = 0; w < 4; ++w) {
+        std::uint64_t word = 0;
+        for (int i = 0; i < 8; ++i)
+            word |= std::uint64_t(row[w * 8 + i]) << (8 * i);
+        const std::uint64_t partial = sum.words[w] + word;
+        const unsigned overflow = partial < word ? 1 : 0;
+        sum.words[w] = partial + carry;
+        carry = overflow | (sum.words[w] < partial ? 1 : 0);
+    }
+    ++sum.rows;
+    return true;
+}
+
+const char* const NoRowDigest = "row_stamp: no se pudo calcular el resumen de la fila";
+
 void rowStampStep(sqlite3_context* context, int argc, sqlite3_value** argv)
 {
     auto* sum = static_cast<RowStampSum*>(sqlite3_aggregate_context(context, sizeof(RowStampSum)));
@@ -284,28 +324,8 @@ void rowStampStep(sqlite3_context* context, int argc, sqlite3_value** argv)
         sqlite3_result_error_nomem(context);
         return;
     }
-    thread_local RowBytes bytes;
-    thread_local RowDigest sha256;
-    bytes.clear();
-    for (int i = 0; i < argc; ++i)
-        bytes.add(argv[i]);
-    unsigned char row[32];
-    if (!sha256.digest(bytes, row)) {
-        sqlite3_result_error(context, "row_stamp: no se pudo calcular el resumen de la fila", -1);
-        return;
-    }
-    // Added as a number, so the order the rows come in does not matter.
-    unsigned carry = 0;
-    for (int w = 0; w < 4; ++w) {
-        std::uint64_t word = 0;
-        for (int i = 0; i < 8; ++i)
-            word |= std::uint64_t(row[w * 8 + i]) << (8 * i);
-        const std::uint64_t partial = sum->words[w] + word;
-        const unsigned overflow = partial < word ? 1 : 0;
-        sum->words[w] = partial + carry;
-        carry = overflow | (sum->words[w] < partial ? 1 : 0);
-    }
-    ++sum->rows;
+    if (!addRow(*sum, argc, argv))
+        sqlite3_result_error(context, NoRowDigest, -1);
 }
 
 void rowStampFinal(sqlite3_context* context)
@@ -313,6 +333,32 @@ void rowStampFinal(sqlite3_context* context)
     const auto* sum = static_cast<const RowStampSum*>(sqlite3_aggregate_context(context, 0));
     const RowStampSum none{};
     sqlite3_result_blob(context, sum ? sum : &none, sizeof(RowStampSum), SQLITE_TRANSIENT);
+}
+
+// The running stamp of a connection: row_stamp_pass adds to it, row_stamp_taken gives and clears it.
+void rowStampPass(sqlite3_context* context, int argc, sqlite3_value** argv)
+{
+    if (argc < 1) {
+        sqlite3_result_error(context, "row_stamp_pass: falta el valor", -1);
+        return;
+    }
+    if (!addRow(*static_cast<RowStampSum*>(sqlite3_user_data(context)), argc - 1, argv + 1)) {
+        sqlite3_result_error(context, NoRowDigest, -1);
+        return;
+    }
+    sqlite3_result_value(context, argv[0]);
+}
+
+void rowStampTaken(sqlite3_context* context, int, sqlite3_value**)
+{
+    auto* sum = static_cast<RowStampSum*>(sqlite3_user_data(context));
+    sqlite3_result_blob(context, sum, sizeof(RowStampSum), SQLITE_TRANSIENT);
+    *sum = RowStampSum{};
+}
+
+void deleteRowStampSum(void* sum)
+{
+    delete static_cast<RowStampSum*>(sum);
 }
 
 } // namespace
@@ -336,6 +382,15 @@ void registerSqlFunctions(const QSqlDatabase& connection)
     for (const int result : results)
         if (result != SQLITE_OK)
             throw DbError(DbError::General, QString::fromUtf8(sqlite3_errstr(result)));
+    // Not deterministic: each call adds a row, so the engine must make every call it is asked.
+    auto* running = new RowStampSum{};
+    int result = sqlite3_create_function_v2(db, "row_stamp_taken", 0, SQLITE_UTF8, running, rowStampTaken,
+                                            nullptr, nullptr, deleteRowStampSum);
+    if (result == SQLITE_OK)
+        result = sqlite3_create_function_v2(db, "row_stamp_pass", -1, SQLITE_UTF8, running, rowStampPass,
+                                            nullptr, nullptr, nullptr);
+    if (result != SQLITE_OK)
+        throw DbError(DbError::General, QString::fromUtf8(sqlite3_errstr(result)));
     registerSaveFunctions(db);
 }
 
@@ -402,6 +457,39 @@ void amountTotalFinal(sqlite3_context* context)
     sqlite3_result_int64(context, total ? std::int64_t(*total) : 0);
 }
 
+/// The positive and the negative terms of a sum apart: while neither leaves the 64-bit range,
+/// no running sum in any order of the terms does, so the total is the same in every order.
+struct OrderFreeTotal {
+    std::int64_t positive;
+    std::int64_t negative;
+    bool outOfRange;
+};
+
+void orderFreeTotalStep(sqlite3_context* context, int, sqlite3_value** argv)
+{
+    auto* total = static_cast<OrderFreeTotal*>(sqlite3_aggregate_context(context, sizeof(OrderFreeTotal)));
+    if (!total) {
+        sqlite3_result_error_nomem(context);
+        return;
+    }
+    const std::optional<std::int64_t> units = numericUnits(argv[0]);
+    if (!units || total->outOfRange)
+        return;
+    std::int64_t& side = *units < 0 ? total->negative : total->positive;
+    total->outOfRange = __builtin_add_overflow(side, *units, &side);
+}
+
+void orderFreeTotalFinal(sqlite3_context* context)
+{
+    const auto* total = static_cast<const OrderFreeTotal*>(sqlite3_aggregate_context(context, 0));
+    if (!total)
+        sqlite3_result_int64(context, 0);
+    else if (total->outOfRange)
+        sqlite3_result_null(context);
+    else
+        sqlite3_result_int64(context, total->positive + total->negative);
+}
+
 void amountOk(sqlite3_context* context, int, sqlite3_value** argv)
 {
     bool ok = true;
@@ -435,6 +523,8 @@ void registerSaveFunctions(sqlite3* db)
     const int results[] = {
         sqlite3_create_function_v2(db, "amount_total", 1, flags, nullptr, nullptr, amountTotalStep,
                                    amountTotalFinal, nullptr),
+        sqlite3_create_function_v2(db, "amount_total_any_order", 1, flags, nullptr, nullptr,
+                                   orderFreeTotalStep, orderFreeTotalFinal, nullptr),
         sqlite3_create_function_v2(db, "amount_ok", 1, flags, nullptr, amountOk, nullptr, nullptr, nullptr),
         sqlite3_create_function_v2(db, "iso_date_ok", 1, flags, nullptr, isoDateOk, nullptr, nullptr, nullptr),
     };

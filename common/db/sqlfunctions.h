@@ -23,11 +23,22 @@ class HostDatabase;
 //                   whatever their order, and differs when any value of any row (its type
 //                   included) differs, or the number of rows: the sum modulo 2^256 of each
 //                   row's SHA-256 over its typed values, then the count of rows.
+//   row_stamp_pass(value, v1, ..., vn)
+//                   answers `value`, and adds the row v1 ... vn to the connection's running
+//                   stamp, as row_stamp adds a row: a statement that reads rows once can stamp
+//                   the very rows it reads.
+//   row_stamp_taken()
+//                   the running stamp as row_stamp gives it for the rows added since it was
+//                   last taken (the same blob for the same rows), and starts it again.
 //
 // and the save's own rules for the working tables and the counts it stores:
 //
 //   amount_total(x) aggregate: the exact sum in ten-thousandths of numericValue of each text,
 //                   anything that is not a number (null and blank included) counting as zero.
+//   amount_total_any_order(x)
+//                   aggregate: the same sum, or null when the sum of the positive or of the
+//                   negative terms leaves the 64-bit range (a sum stopping at the ends of the
+//                   range would then depend on the order of the rows).
 //   amount_ok(x)    1 when x is null, blank (trimmed) or a number (IsNumeric), else 0.
 //   iso_date_ok(x)  1 when the first ten characters of x are a date as QDate reads
 //                   Qt::ISODate, else 0 (a null is no date).

@@ -28,8 +28,10 @@ QStringList copiedColumns(HostDatabase& db, const QString& from, const QString& 
 /// with one INSERT ... SELECT, each row with the integrity code of its history row computed in
 /// the same statement; the header also takes `headerColumns`. Nothing is held in memory row by
 /// row.
-void copyToHistory(HostDatabase& db, const StoredTablePair& move, const DeclarationKey& key,
-                   const QString& correl, const QHash<QString, QVariant>& headerColumns)
+/// With `stamp`, the rows copied are stamped as they are read (row_stamp_pass on the correl
+/// column) and the stamp is returned; an empty one when the history table has no correl.
+QByteArray copyToHistory(HostDatabase& db, const StoredTablePair& move, const DeclarationKey& key,
+                         const QString& correl, const QHash<QString, QVariant>& headerColumns, bool stamp)
 {
     const QString from = QLatin1String(move.saved), to = QLatin1String(move.history);
     // Every column of the history row: a column of the saved row, or a value of the sending.
@@ -54,18 +56,35 @@ void copyToHistory(HostDatabase& db, const StoredTablePair& move, const Declarat
             values.append(sending.value(name));
     }
     QStringList selected;
-    for (const QString& column : columns)
-        selected.append(expressions.value(column));
+    bool stamped = false;
+    for (const QString& column : columns) {
+        if (stamp && column == QLatin1String("correl")) {
+            QStringList saved;
+            for (const ColumnInfo& c : db.columns(from))
+                saved.append(c.name);
+            selected.append(QStringLiteral("row_stamp_pass(?, ") + saved.join(QStringLiteral(", ")) +
+                            QLatin1Char(')'));
+            stamped = true;
+        } else {
+            selected.append(expressions.value(column));
+        }
+    }
     const TableDef* def = findTableDef(to);
     if (def && def->integrityKeyCount > 0) {
         columns.append(QStringLiteral("cnumero"));
         selected.append(codigoControlSql(db, to, expressions, def->integrityKeyCount));
         values += values; // the code reads the same values again
     }
+    if (stamp)
+        db.scalar(QStringLiteral("SELECT row_stamp_taken()")); // starts the running stamp afresh
     db.execute(QStringLiteral("INSERT INTO ") + to + QStringLiteral(" (") +
                    columns.join(QStringLiteral(", ")) + QStringLiteral(") SELECT ") +
                    selected.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + from + whereKey(),
                values + keyValues(key));
+    if (!stamp)
+        return {};
+    const QByteArray rows = db.scalar(QStringLiteral("SELECT row_stamp_taken()")).toByteArray();
+    return stamped ? rows : QByteArray();
 }
 
 } // namespace
@@ -140,11 +159,15 @@ void deleteStoredDeclaration(HostDatabase& db, const StoredDeclaration& declarat
     transaction.commit();
 }
 
-void moveRowsToHistory(HostDatabase& db, const DeclarationKey& key, const QString& correl,
-                       const QHash<QString, QVariant>& headerColumns)
+QList<QByteArray> moveRowsToHistory(HostDatabase& db, const DeclarationKey& key, const QString& correl,
+                                    const QHash<QString, QVariant>& headerColumns, bool stamp)
 {
+    QList<QByteArray> stamps;
     for (const StoredTablePair& table : StoredTables) {
-        copyToHistory(db, table, key, correl, headerColumns);
+        const QByteArray rows = copyToHistory(db, table, key, correl, headerColumns, stamp);
+        if (stamp)
+            stamps.append(rows);
         db.execute(QStringLiteral("DELETE FROM ") + QLatin1String(table.saved) + whereKey(), keyValues(key));
     }
+    return stamps;
 }

@@ -2,7 +2,9 @@
 
 #include "declarationkey.h"
 
+#include <QByteArray>
 #include <QHash>
+#include <QList>
 #include <QSqlQuery>
 #include <QString>
 #include <QVariantList>
@@ -79,5 +81,8 @@ void deleteStoredDeclaration(HostDatabase& db, const StoredDeclaration& declarat
 /// StoredTables order) its rows are copied, each with the integrity code of its history row, and
 /// then deleted from the saved table. The header's history row also takes `headerColumns`
 /// (lower-case column name and value). Runs in the caller's transaction. Throws DbError.
-void moveRowsToHistory(HostDatabase& db, const DeclarationKey& key, const QString& correl,
-                       const QHash<QString, QVariant>& headerColumns);
+/// With `stamp`, answers for each table (in StoredTables order) the row_stamp of the rows it
+/// copied, every column of the saved rows, taken as they were read (empty for a table whose
+/// history has no correl); otherwise nothing.
+QList<QByteArray> moveRowsToHistory(HostDatabase& db, const DeclarationKey& key, const QString& correl,
+                                    const QHash<QString, QVariant>& headerColumns, bool stamp = false);

@@ -9,6 +9,8 @@
 #include "spool.h"
 #include "vbformat.h"
 
+#include <QFile>
+
 namespace {
 constexpr int ReportWidth = 82;
 constexpr int ErrorsPerPage = 69;
@@ -121,8 +123,16 @@ QString produceImportErrorReport(HostDatabase& db, const Session& session, const
                                  const Period& period, const QString& errorFile)
 {
     const QString ruc = declarant.trimmed();
+    // The spool row stands only when its report was written whole.
+    Transaction transaction(db, Transaction::Immediate);
     const QString path =
         reportFilePath(session, RegistraSpool(db, reportcode::ImportErrors, 6, ruc, session.usuarioSistema));
-    writeImportErrorReport(path, errorFile, {ruc, declarantName(db, ruc), period});
+    try {
+        writeImportErrorReport(path, errorFile, {ruc, declarantName(db, ruc), period});
+    } catch (...) {
+        QFile::remove(path);
+        throw;
+    }
+    transaction.commit();
     return path;
 }

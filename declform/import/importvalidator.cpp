@@ -137,9 +137,15 @@ bool ImportValidator::rucField(const QString& value)
         return false;
     }
     auto it = m_validRucs.constFind(value);
-    if (it == m_validRucs.constEnd())
-        it = m_validRucs.insert(value, m_host.ValidaRuc(value) &&
-                                           ValidaDocumento(m_db, m_host, QStringLiteral("6"), value));
+    if (it == m_validRucs.constEnd()) {
+        bool valid = m_host.ValidaRuc(value);
+        if (valid) {
+            if (!m_rucRule)
+                m_rucRule = documentRule(m_db, QStringLiteral("6"));
+            valid = *m_rucRule && (*m_rucRule)->accepts(m_host, value);
+        }
+        it = m_validRucs.insert(value, valid);
+    }
     return *it;
 }
 

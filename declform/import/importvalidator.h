@@ -1,6 +1,7 @@
 #pragma once
 
 #include "importfiles.h"
+#include "lookups.h"
 
 #include <QDate>
 #include <QHash>
@@ -78,4 +79,5 @@ private:
     // A run asks the same questions of the database for every line.
     QHash<QString, bool> m_knownTypes;
     QHash<QString, bool> m_validRucs; ///< RUCs of subjects, valid or not
+    std::optional<std::optional<DocumentRule>> m_rucRule; ///< the RUC's rule, once read
 };

@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <limits>
+#include <optional>
 
 namespace {
 constexpr int RucDocument = 6;
@@ -40,7 +41,9 @@ QString storedText(const Money& total)
 }
 } // namespace
 
-void CalcularTot(HostDatabase& db)
+namespace {
+/// The sums of each subject's receipts, receipt by receipt, each stopping at the ends of the range.
+QHash<QString, Totals> sumsRowByRow(HostDatabase& db)
 {
     QHash<QString, Totals> sums;
     QSqlQuery receipts = db.run(
@@ -51,7 +54,35 @@ void CalcularTot(HostDatabase& db)
         t.base = saturatingAdd(t.base, amountOf(receipts.value(1)));
         t.imp = saturatingAdd(t.imp, amountOf(receipts.value(2)));
     }
-    receipts.finish();
+    return sums;
+}
+
+/// The same sums added up by the engine, one row per subject; nothing when one of them could
+/// reach the ends of the range (where the order of the receipts decides) or two of the engine's
+/// groups are one subject here (letters beyond ASCII in upper and lower case).
+std::optional<QHash<QString, Totals>> sumsGrouped(HostDatabase& db)
+{
+    QHash<QString, Totals> sums;
+    QSqlQuery groups = db.run(QStringLiteral("SELECT num_doc_per, amount_total_any_order(mto_base_p), "
+                                             "amount_total_any_order(mto_imp_p) FROM TMPF947PDET "
+                                             "WHERE tip_doc_per = ? GROUP BY num_doc_per"),
+                              {RucDocument});
+    while (groups.next()) {
+        const QVariant base = groups.value(1);
+        const QVariant imp = groups.value(2);
+        const QString key = groups.value(0).toString().toUpper();
+        if (base.isNull() || imp.isNull() || sums.contains(key))
+            return std::nullopt;
+        sums.insert(key, {Money::fromUnits(base.toLongLong()), Money::fromUnits(imp.toLongLong())});
+    }
+    return sums;
+}
+} // namespace
+
+void CalcularTot(HostDatabase& db)
+{
+    std::optional<QHash<QString, Totals>> grouped = sumsGrouped(db);
+    const QHash<QString, Totals> sums = grouped ? std::move(*grouped) : sumsRowByRow(db);
 
     QList<std::pair<QVariant, QString>> subjects;
     QSqlQuery rows = db.run(QStringLiteral("SELECT tip_doc_per, num_doc_per FROM TMPF947PCAB"));

@@ -205,6 +205,10 @@ private slots:
         }
         QCOMPARE(db.scalar(QStringLiteral("SELECT amount_total(x) FROM v")).toLongLong(), total.units());
         QCOMPARE(db.scalar(QStringLiteral("SELECT amount_total(x) FROM v WHERE 0")).toLongLong(), 0);
+        QCOMPARE(db.scalar(QStringLiteral("SELECT amount_total_any_order(x) FROM v")).toLongLong(),
+                 total.units());
+        QCOMPARE(db.scalar(QStringLiteral("SELECT amount_total_any_order(x) FROM v WHERE 0")).toLongLong(),
+                 0);
     }
 
     /// The integrity code computed inside a statement is the one insertRow stores.

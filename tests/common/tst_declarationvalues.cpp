@@ -88,6 +88,18 @@ private slots:
         row("no rate", "100", "0", "0.00");
         row("rate not a number", "100", "", "0.00");
         row("amount not a number", "abc", "0.02", "0.00");
+        // Plain amounts as files and the detail store them, and the forms next to them.
+        row("whole amount", "1000", "0.02", "20.00");
+        row("one decimal", "10.5", "0.02", "0.21");
+        row("leading zeros", "0012.50", "0.02", "0.25");
+        row("perception below a cent", "0.2", "0.02", "0.00");
+        row("thirteen integer digits", "1234567890123", "0.02", "24691357802.46");
+        row("fourteen integer digits", "12345678901234.5", "0.02", "246913578024.69");
+        row("point last", "12.", "0.02", "0.24");
+        row("point first", ".5", "0.02", "0.01");
+        row("plus sign", "+5", "0.02", "0.10");
+        row("blanks around", " 5 ", "0.02", "0.10");
+        row("negative rate", "100", "-0.02", "-2.00");
     }
     void perception()
     {

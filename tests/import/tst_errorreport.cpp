@@ -3,6 +3,7 @@
 #include "errorreport.h"
 #include "hostdatabase.h"
 #include "importfixture.h"
+#include "reportwriter.h"
 #include "spool.h"
 #include "testregistry.h"
 
@@ -65,6 +66,15 @@ private slots:
         ImportHost h;
         const QString errorFile = h.paths(ImportKind::Receipts).error;
         writeErrorFile(errorFile, 2);
+
+        // A report that cannot be written leaves no row, and its number goes to the next one.
+        const QString folder = std::exchange(h.session().rutaReportes, errorFile);
+        QVERIFY_THROWS_EXCEPTION(
+            ReportError,
+            produceImportErrorReport(h.db(), h.session(), Declarant, Period::fromStored(Periodo), errorFile));
+        QCOMPARE(h.db().scalar(QStringLiteral("SELECT count(*) FROM SPOOL")).toInt(), 0);
+        h.session().rutaReportes = folder;
+
         const QString first =
             produceImportErrorReport(h.db(), h.session(), Declarant, Period::fromStored(Periodo), errorFile);
         const QString second =

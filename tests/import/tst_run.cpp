@@ -623,15 +623,24 @@ private slots:
 
     void diskFull()
     {
-        // The database may not grow beyond a few hundred lines of a 6000-line file.
+        // The database may grow by half of what a 6000-line file takes: more than the first
+        // batch of lines, less than the whole file.
         ImportHost& h = *m_host;
         const int lines = 6000;
         h.writeInput(Receipts, numberedFile(lines));
         HostDatabase& db = h.db();
-        const int pages = db.scalar(QStringLiteral("PRAGMA page_count")).toInt();
-        const int pageSize = db.scalar(QStringLiteral("PRAGMA page_size")).toInt();
-        // Room for about 100 KiB more: a few hundred lines.
-        db.scalar(QStringLiteral("PRAGMA max_page_count = %1").arg(pages + 100 * 1024 / pageSize));
+        // What the file takes is measured on this host first; the free pages earlier tests
+        // left behind are given back, so the room does not depend on what ran before.
+        const auto pageCount = [&db] {
+            db.execute(QStringLiteral("VACUUM"));
+            return db.scalar(QStringLiteral("PRAGMA page_count")).toInt();
+        };
+        const int empty = pageCount();
+        QCOMPARE(h.run(Receipts).loaded, lines);
+        const int whole = pageCount() - empty;
+        h.reset();
+        h.writeInput(Receipts, numberedFile(lines));
+        db.scalar(QStringLiteral("PRAGMA max_page_count = %1").arg(pageCount() + whole / 2));
         const auto unlimited =
             qScopeGuard([&db] { db.scalar(QStringLiteral("PRAGMA max_page_count = 2147483646")); });
         const ImportResult result = h.run(Receipts);
@@ -781,10 +790,23 @@ private slots:
         for (int i = 0; i < 101; ++i)
             receipt(QStringLiteral("20666666667"), QString::number(i), QStringLiteral("999999999999.11"),
                     QStringLiteral("1"));
+        // A sum that reaches the end of the range stops there, receipt by receipt in key order:
+        // the last receipt brings it back from the end, not from the whole sum.
+        subject(QStringLiteral("20777777778"));
+        for (int i = 1; i <= 10; ++i)
+            receipt(QStringLiteral("20777777778"), QString::number(i), QStringLiteral("99999999999999"),
+                    QStringLiteral("1"));
+        receipt(QStringLiteral("20777777778"), QStringLiteral("99"), QStringLiteral("-99999999999999"),
+                QStringLiteral("1"));
+        // Letters beyond ASCII: receipts in either case are the subject's.
+        subject(QStringLiteral("Éx1"));
+        receipt(QStringLiteral("éx1"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("0.5"));
+        receipt(QStringLiteral("ÉX1"), QStringLiteral("2"), QStringLiteral("2"), QStringLiteral("0.25"));
         CalcularTot(db);
         QCOMPARE(h.column(QStringLiteral("TMPF947PCAB"), QStringLiteral("mto_base_p || ' ' || mto_imp_p")),
                  (QStringList{QStringLiteral("0 0"), QStringLiteral("1000.35 9.91"), QStringLiteral("0 0"),
-                              QStringLiteral("100999999999910 101")}));
+                              QStringLiteral("100999999999910 101"), QStringLiteral("822337203685479 11"),
+                              QStringLiteral("3 0.75")}));
     }
 };
 DECL_TEST(TestImportRun)

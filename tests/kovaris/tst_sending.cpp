@@ -249,6 +249,9 @@ private slots:
             << QStringLiteral("DELETE FROM F947PDETCP") << false << false;
         QTest::newRow("same rows saved again")
             << QStringLiteral("UPDATE DET SET i_valor = i_valor") << true << true;
+        // As the summary's spool row does: a commit that leaves the declaration as it was.
+        QTest::newRow("another table written after the reservation")
+            << QStringLiteral("UPDATE CONT SET Nombre = Nombre || ''") << false << true;
     }
     void aSaveByAnotherConnectionIsSeenPastTheSendingsOwnWrites()
     {

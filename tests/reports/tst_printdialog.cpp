@@ -200,6 +200,28 @@ private slots:
         QVERIFY(f.spool().isEmpty());
     }
 
+    void reportThatCannotBeWrittenLeavesNoSpoolRow()
+    {
+        DialogFixture f;
+        f.store(TestDeclaration(RucAdmin).companies(1));
+        const QString folder = std::exchange(f.print.host.session().rutaReportes, f.pdf());
+        QFile blocker(f.pdf()); // a file where the reports' folder should be
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        const auto dialog = f.open(false);
+        click(*dialog, "CmdImprimir_0");
+        QCOMPARE(f.print.host.messages().shown().size(), 1);
+        QVERIFY(f.print.opener.opened().isEmpty());
+        QVERIFY(f.spool().isEmpty());
+
+        // The number the failed report had goes to the next one.
+        f.print.host.session().rutaReportes = folder;
+        f.printToPdf();
+        click(*dialog, "CmdImprimir_1");
+        QCOMPARE(f.spool().size(), 1);
+        QVERIFY(f.spool().first().startsWith(QStringLiteral("PER002 000001 00000001.PRN")));
+    }
+
     void previewGoesThroughThePageRange()
     {
         DialogFixture f;

@@ -6,6 +6,7 @@
 #include "declarationlistmodel.h"
 #include "errorguard.h"
 #include "frmimpxpag.h"
+#include "hostdatabase.h"
 #include "messages.h"
 #include "muestrareporte.h"
 #include "openwindow.h"
@@ -17,6 +18,7 @@
 #include "windowopener.h"
 
 #include <QEvent>
+#include <QFile>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -221,26 +223,45 @@ std::optional<frmImprimir::WrittenReport> frmImprimir::writeReport()
     PrintedDeclaration printed = printedDeclarationOf(*row, m_sentOnly);
     QString fileName;
     bool noAnnexes = false;
-    const bool read = guarded(m_ctx.messages,
-                              [&] {
-                                  printed.tiposDocumento = documentTypeNames(m_ctx.db);
-                                  CargarCasillas(m_ctx.db, printed);
-                                  noAnnexes = anexos && printed.casilla(501).trimmed().isEmpty();
-                                  if (!noAnnexes)
-                                      fileName = RegistraSpool(
-                                          m_ctx.db, anexos ? reportcode::Annexes : reportcode::Declaration, 6,
+    // The spool row stands only when its report was written whole: a report that could not be
+    // written takes its row, and so its number, with it.
+    std::optional<Transaction> spool;
+    const bool read =
+        guarded(m_ctx.messages,
+                [&] {
+                    printed.tiposDocumento = documentTypeNames(m_ctx.db);
+                    CargarCasillas(m_ctx.db, printed);
+                    noAnnexes = anexos && printed.casilla(501).trimmed().isEmpty();
+                    if (noAnnexes)
+                        return;
+                    spool.emplace(m_ctx.db, Transaction::Immediate);
+                    try {
+                        fileName =
+                            RegistraSpool(m_ctx.db, anexos ? reportcode::Annexes : reportcode::Declaration, 6,
                                           printed.declaration.key.ruc, m_ctx.session.usuarioSistema);
-                              },
-                              {ErrorTitle, MsgIcon::None});
+                    } catch (...) {
+                        spool.reset(); // let go of the database before the message waits for the user
+                        throw;
+                    }
+                },
+                {ErrorTitle, MsgIcon::None});
     if (!read)
         return std::nullopt;
     if (noAnnexes) {
         m_ctx.messages.inform(NoAnnexesText, NoAnnexesTitle, MsgIcon::Information);
         return std::nullopt;
     }
-    const ReportRun run =
-        ImprimeReporte(m_kinds, anexos ? reportkind::Annexes : reportkind::Declaration,
-                       reportFilePath(m_ctx.session, fileName), QVariant::fromValue(printed));
+    const QString path = reportFilePath(m_ctx.session, fileName);
+    const ReportRun run = ImprimeReporte(m_kinds, anexos ? reportkind::Annexes : reportkind::Declaration,
+                                         path, QVariant::fromValue(printed));
+    if (!run.ok) {
+        QFile::remove(path);
+        // The database is let go before the message waits for the user.
+        spool.reset();
+    } else if (!guarded(m_ctx.messages, [&] { spool->commit(); }, {ErrorTitle, MsgIcon::None})) {
+        QFile::remove(path);
+        return std::nullopt;
+    }
     if (run.failure)
         m_ctx.messages.show(*run.failure);
     if (!run.ok)
