@@ -5,6 +5,7 @@
 #include "inifile.h"
 #include "messages.h"
 #include "moduleparameters.h"
+#include "serveraddress.h"
 #include "modulestructure.h"
 #include "sendingdirectory.h"
 #include "statementrunner.h"
@@ -20,7 +21,8 @@ std::unique_ptr<HostDatabase> openDatabase(const QString& folder, Messages& mess
     IniFile ini(kovaIniPath());
     ini.load();
     try {
-        return HostDatabase::open(folder + ini.value(kovaini::Section, kovaini::DBName));
+        const QString dbName = ini.value(kovaini::Section, kovaini::DBName);
+        return HostDatabase::open(isServerAddress(dbName) ? dbName : folder + dbName);
     } catch (const DbError& e) {
         messages.show({openErrorText(e, installertext::LockedSuffix), OpenErrorTitle, MsgIcon::None,
                        MsgButtons::Ok, MsgAnswer::Ok});

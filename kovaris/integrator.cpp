@@ -6,6 +6,7 @@
 #include "integrity.h"
 #include "lookups.h"
 #include "sendregister.h"
+#include "serveraddress.h"
 #include "tabledefs.h"
 
 #include <QDir>
@@ -172,7 +173,7 @@ void addErrorTexts(HostDatabase& db)
     transaction.commit();
 }
 
-InitResult initIntegrator(const QString& folderArg, const QString& iniFolder)
+InitResult initIntegrator(const QString& folderArg, const QString& iniFolder, const QString& serverAddress)
 {
     QString folder = QDir(folderArg).absolutePath();
     if (!folder.endsWith(QLatin1Char('/')))
@@ -184,8 +185,12 @@ InitResult initIntegrator(const QString& folderArg, const QString& iniFolder)
 
     InitResult result;
     result.folder = folder;
-    result.databasePath = folder + DatabaseName;
-    result.alreadyExisted = QFileInfo::exists(result.databasePath);
+    const bool onServer = !serverAddress.isEmpty();
+    if (onServer && !parseServerAddress(serverAddress))
+        throw SetupError(QStringLiteral("La dirección del servidor no es válida: ") + serverAddress +
+                         QStringLiteral(" (postgresql://usuario@servidor:puerto/base)"));
+    result.databasePath = onServer ? serverAddress : folder + DatabaseName;
+    result.alreadyExisted = !onServer && QFileInfo::exists(result.databasePath);
 
     if (!QDir().mkpath(iniFolder))
         throw SetupError(QStringLiteral("No se pudo crear la carpeta ") + iniFolder);
@@ -194,7 +199,7 @@ InitResult initIntegrator(const QString& folderArg, const QString& iniFolder)
         throw SetupError(QStringLiteral("No se puede leer ") + ini.path());
     const bool written = ini.setValue(kovaini::Section, kovaini::SysPath, folder) &&
                          ini.setValue(kovaini::Section, kovaini::DBPath, folder) &&
-                         ini.setValue(kovaini::Section, kovaini::DBName, DatabaseName) &&
+                         ini.setValue(kovaini::Section, kovaini::DBName, onServer ? serverAddress : DatabaseName) &&
                          (!ini.value(kovaini::Section, kovaini::SysUser).isEmpty() ||
                           ini.setValue(kovaini::Section, kovaini::SysUser, DefaultUser));
     if (!written)
@@ -206,6 +211,8 @@ InitResult initIntegrator(const QString& folderArg, const QString& iniFolder)
     options.create = true;
     std::unique_ptr<HostDatabase> db = HostDatabase::open(result.databasePath, options);
     const bool fresh = !db->hasTable(QStringLiteral("CONT"));
+    if (onServer)
+        result.alreadyExisted = !fresh;
     createHostTables(*db);
     if (fresh)
         seedHostData(*db);

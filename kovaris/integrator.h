@@ -27,8 +27,10 @@ struct InitResult {
 
 /// Creates (or completes) the integrator folder with RPT/, TMP/, tmp/ and 0947/, the files
 /// the module is shipped with, KV000.INI in `iniFolder`, and the host database with its
-/// tables and seed rows. An existing database keeps its data. Throws SetupError.
-InitResult initIntegrator(const QString& folder, const QString& iniFolder);
+/// tables and seed rows. An existing database keeps its data. With `serverAddress`
+/// ("postgresql://..."), the host database is that server's, and DBName says so. Throws
+/// SetupError or DbError.
+InitResult initIntegrator(const QString& folder, const QString& iniFolder, const QString& serverAddress = {});
 
 /// Creates every host table that is missing.
 void createHostTables(HostDatabase& db);

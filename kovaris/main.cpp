@@ -2,6 +2,7 @@
 #include "configuration.h"
 #include "hostutilities.h"
 #include "integrator.h"
+#include "migration.h"
 #include "kovariswindow.h"
 #include "opendb.h"
 #include "qtmessages.h"
@@ -24,6 +25,10 @@ int usage()
 {
     print(QStringLiteral("Uso: kovaris                 abre la ventana del integrador\n"
                          "     kovaris init CARPETA    prepara la carpeta del integrador y su base de datos\n"
+                         "     kovaris init CARPETA --db postgresql://usuario@servidor:puerto/base\n"
+                         "                             lo mismo, con la base de datos en ese servidor\n"
+                         "     kovaris migrar postgresql://usuario@servidor:puerto/base\n"
+                         "                             copia la base de datos a ese servidor (vacío) y la usa\n"
                          "     kovaris enviar RUC PERIODO  envía una declaración grabada (PERIODO AAAAMM)\n"
                          "     kovaris detener         no deja que los módulos inicien acciones\n"
                          "     kovaris reanudar        vuelve a permitirlo"),
@@ -31,10 +36,10 @@ int usage()
     return 2;
 }
 
-int init(const QString& folder)
+int init(const QString& folder, const QString& serverAddress = {})
 {
     try {
-        const integrator::InitResult result = integrator::initIntegrator(folder, kovaIniFolder());
+        const integrator::InitResult result = integrator::initIntegrator(folder, kovaIniFolder(), serverAddress);
         if (result.alreadyExisted)
             print(QStringLiteral("La carpeta %1 ya tenía una base de datos; se conservan sus datos.")
                       .arg(result.folder));
@@ -43,6 +48,25 @@ int init(const QString& folder)
                       .arg(result.folder, result.databasePath));
         print(QStringLiteral("Configuración: %1").arg(kovaIniPath()));
         return 0;
+    } catch (const integrator::SetupError& e) {
+        print(e.message(), stderr);
+    } catch (const DbError& e) {
+        print(errorBoxText(e), stderr);
+    }
+    return 1;
+}
+
+int migrate(const QString& address)
+{
+    try {
+        const integrator::MigrationResult result = integrator::migrateToServer(address);
+        print(QStringLiteral("Base de datos copiada a %1: %2 tablas, %3 filas. KV000.INI la usa desde ahora.")
+                  .arg(address.trimmed())
+                  .arg(result.tables)
+                  .arg(result.rows));
+        return 0;
+    } catch (const ConfigError& e) {
+        print(e.message(), stderr);
     } catch (const integrator::SetupError& e) {
         print(e.message(), stderr);
     } catch (const DbError& e) {
@@ -117,6 +141,10 @@ int main(int argc, char** argv)
         QCoreApplication app(argc, argv);
         if (args.size() == 2 && args[0] == QLatin1String("init"))
             return init(args[1]);
+        if (args.size() == 4 && args[0] == QLatin1String("init") && args[2] == QLatin1String("--db"))
+            return init(args[1], args[3]);
+        if (args.size() == 2 && args[0] == QLatin1String("migrar"))
+            return migrate(args[1]);
         if (args.size() == 3 && args[0] == QLatin1String("enviar"))
             return send(args[1], args[2]);
         if (args.size() == 1 && args[0] == QLatin1String("detener"))

@@ -5,7 +5,7 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 
 packages=(cmake g++ make pkg-config ccache qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libsqlite3-dev libssl-dev
-          libqt6sql6-psql libgl-dev libxcb1-dev xvfb xauth fonts-dejavu-core fonts-liberation
+          libqt6sql6-psql postgresql libgl-dev libxcb1-dev xvfb xauth fonts-dejavu-core fonts-liberation
           poppler-utils xdg-utils qt6-translations-l10n clang libclang-rt-14-dev)
 missing=()
 for p in "${packages[@]}"; do

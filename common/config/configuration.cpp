@@ -1,6 +1,7 @@
 #include "configuration.h"
 
 #include "inifile.h"
+#include "serveraddress.h"
 
 #include <QDir>
 
@@ -37,8 +38,10 @@ void LeeConfiguracion(Session& session)
     if (!QDir::setCurrent(session.rutaSistema))
         throw ConfigError(QStringLiteral("No existe la carpeta del KOVA ") + session.rutaSistema +
                           QStringLiteral(" (clave SysPath de ") + ini.path() + QStringLiteral(")."));
+    // A server's address stands alone; a file name is read inside DBPath.
+    const QString dbName = ini.value(kovaini::Section, kovaini::DBName);
     session.rutaBaseDatos =
-        ini.value(kovaini::Section, kovaini::DBPath) + ini.value(kovaini::Section, kovaini::DBName);
+        isServerAddress(dbName) ? dbName.trimmed() : ini.value(kovaini::Section, kovaini::DBPath) + dbName;
     session.rutaReportes = session.rutaSistema + QStringLiteral("RPT");
     session.usuarioSistema = ini.value(kovaini::Section, kovaini::SysUser);
 }

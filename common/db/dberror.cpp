@@ -79,6 +79,41 @@ DbError DbError::fromSql(const QSqlError& error, const QString& statement)
     return DbError(number, text);
 }
 
+DbError DbError::fromServer(const QSqlError& error, const QString& statement)
+{
+    const QString state = error.nativeErrorCode();
+    const QString message = error.databaseText().isEmpty() ? error.text() : error.databaseText();
+    const auto is = [&](const char* code) { return state == QLatin1String(code); };
+    const auto inClass = [&](const char* prefix) { return state.startsWith(QLatin1String(prefix)); };
+    int number = General;
+    // A lock not granted in time, a deadlock or a writer that overtook this one: the same
+    // "locked" the file gives while another program writes.
+    if (is("55P03") || is("40P01") || is("40001") || is("55006"))
+        number = Locked;
+    else if (is("57014"))
+        return DbError(Cancelled, QStringLiteral("Operación cancelada por el usuario."));
+    else if (is("23505"))
+        number = DuplicateKey;
+    else if (is("23514") || is("23502") || is("22001") || is("22003"))
+        number = FieldTooSmall;
+    else if (is("42P07"))
+        number = TableExists;
+    else if (is("42710"))
+        number = ConstraintExists;
+    else if (is("42P01"))
+        number = NoSuchTable;
+    else if (is("53100"))
+        return DbError(DiskFull, DiskFullText);
+    else if (is("25006") || is("42501"))
+        return DbError(ReadOnly, readOnlyText());
+    else if (inClass("58") || inClass("XX"))
+        return DbError(DiskError, DiskErrorText);
+    QString text = message.trimmed();
+    if (!statement.isEmpty() && number == General)
+        text += QStringLiteral(" (") + statement.simplified().left(200) + QLatin1Char(')');
+    return DbError(number, text);
+}
+
 QString readOnlyText(const QString& path)
 {
     const QString what = path.isEmpty() ? QStringLiteral("la base de datos")

@@ -25,6 +25,8 @@ public:
     DbError(int number, const QString& text);
     /// Maps an engine error to the system's number.
     static DbError fromSql(const QSqlError& error, const QString& statement = {});
+    /// The same for a server's error, which it names by its five-character SQLSTATE.
+    static DbError fromServer(const QSqlError& error, const QString& statement = {});
 
     int number() const { return m_number; }
     QString text() const { return m_text; }

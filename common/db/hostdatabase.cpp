@@ -1,6 +1,8 @@
 #include "hostdatabase.h"
 
+#include "serveraddress.h"
 #include "sqlfunctions.h"
+#include "tabledefs.h"
 
 #include <QAtomicInteger>
 #include <QDate>
@@ -157,6 +159,8 @@ HostDatabase::~HostDatabase()
 
 std::unique_ptr<HostDatabase> HostDatabase::open(const QString& path, const Options& options)
 {
+    if (isServerAddress(path))
+        return openServer(path, options);
     const QFileInfo info(path);
     if (path.trimmed().isEmpty() || (!options.create && !info.exists()))
         throw DbError(DbError::NotFound,
@@ -211,17 +215,28 @@ QSqlQuery HostDatabase::prepared(const QString& sql)
     QSqlQuery query(connection());
     query.setForwardOnly(true);
     if (!query.prepare(sql))
-        throw DbError::fromSql(query.lastError(), sql);
+        throw failure(query.lastError(), sql);
     return query;
 }
 
 QSqlQuery HostDatabase::run(const QString& sql, const QVariantList& values)
 {
+    // The server's driver prepares every statement it is given to prepare, and the server
+    // prepares no SET, BEGIN or CREATE: those, which bind nothing, run as they are.
+    if (onServer() && values.isEmpty()) {
+        if (m_hook)
+            m_hook(sql);
+        QSqlQuery query(connection());
+        query.setForwardOnly(true);
+        if (!query.exec(sql))
+            throw failure(query.lastError(), sql);
+        return query;
+    }
     QSqlQuery query = prepared(sql);
     for (const QVariant& v : values)
         query.addBindValue(storable(v));
     if (!query.exec())
-        throw DbError::fromSql(query.lastError(), sql);
+        throw failure(query.lastError(), sql);
     return query;
 }
 
@@ -235,6 +250,8 @@ int HostDatabase::execute(const QString& sql, const QVariantList& values)
 
 int HostDatabase::executeCached(const QString& sql, const QVariantList& values)
 {
+    if (onServer())
+        return execute(sql, values);
     if (m_hook)
         m_hook(sql);
     auto* handle = static_cast<sqlite3*>(m_handle ? m_handle : (m_handle = nativeHandle()));
@@ -307,14 +324,22 @@ bool HostDatabase::exists(const QString& sql, const QVariantList& values)
 QStringList HostDatabase::tableNames()
 {
     QStringList names;
-    QSqlQuery query = run(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"));
-    while (query.next())
-        names.append(query.value(0).toString());
+    QSqlQuery query = run(onServer() ? QStringLiteral("SELECT c.relname FROM pg_catalog.pg_class c WHERE c.relkind "
+                                                      "= 'r' AND pg_catalog.pg_table_is_visible(c.oid)")
+                                     : QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"));
+    while (query.next()) {
+        const TableDef* known = findTableDef(query.value(0).toString());
+        names.append(known ? known->name : query.value(0).toString());
+    }
     return names;
 }
 
 bool HostDatabase::hasTable(const QString& name)
 {
+    if (onServer())
+        return exists(QStringLiteral("SELECT 1 FROM pg_catalog.pg_class c WHERE c.relkind = 'r' AND c.relname = "
+                                     "lower(?) AND pg_catalog.pg_table_is_visible(c.oid)"),
+                      {name});
     return exists(
         QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND upper(name) = upper(?)"),
         {name});
@@ -327,10 +352,14 @@ QList<ColumnInfo> HostDatabase::columns(const QString& table)
     if (it != m_columns.constEnd())
         return *it;
     QList<ColumnInfo> result;
-    QSqlQuery query =
-        run(QStringLiteral("SELECT name, type FROM pragma_table_info(?) ORDER BY cid"), {table});
-    while (query.next())
-        result.append({query.value(0).toString(), baseType(query.value(1).toString())});
+    if (onServer()) {
+        result = serverColumns(table);
+    } else {
+        QSqlQuery query =
+            run(QStringLiteral("SELECT name, type FROM pragma_table_info(?) ORDER BY cid"), {table});
+        while (query.next())
+            result.append({query.value(0).toString(), baseType(query.value(1).toString())});
+    }
     if (result.isEmpty())
         throw DbError(DbError::NoSuchTable,
                       QStringLiteral("No existe la tabla '") + table + QStringLiteral("'."));
@@ -346,9 +375,21 @@ void HostDatabase::forgetSchema()
 
 void HostDatabase::beginTransaction(bool immediate)
 {
-    if (m_depth == 0)
+    if (m_depth == 0 && onServer()) {
+        execute(QStringLiteral("BEGIN"));
+        // One writer at a time, as on the file: waiting writers queue on this lock (until the
+        // lock timeout), so numbers read and raised inside stay unique.
+        if (immediate) {
+            try {
+                execute(QStringLiteral("SELECT pg_advisory_xact_lock(?)"), {WriterLockKey});
+            } catch (const DbError&) {
+                execute(QStringLiteral("ROLLBACK"));
+                throw;
+            }
+        }
+    } else if (m_depth == 0) {
         execute(immediate ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
-    else
+    } else
         executeCached(savepointStatement(QStringLiteral("SAVEPOINT sp"), m_depth));
     ++m_depth;
 }
@@ -402,14 +443,17 @@ void Transaction::commit()
 
 ProgressWatch::ProgressWatch(HostDatabase& db, std::function<bool()> tick) : m_db(db), m_tick(std::move(tick))
 {
-    // About every millisecond of the engine's work.
+    // About every millisecond of the engine's work. A server's statements run where no tick can
+    // reach them; work there is reported between statements only.
     constexpr int Steps = 20000;
-    sqlite3_progress_handler(static_cast<sqlite3*>(m_db.nativeHandle()), Steps, &ProgressWatch::call, this);
+    if (auto* handle = static_cast<sqlite3*>(m_db.nativeHandle()))
+        sqlite3_progress_handler(handle, Steps, &ProgressWatch::call, this);
 }
 
 ProgressWatch::~ProgressWatch()
 {
-    sqlite3_progress_handler(static_cast<sqlite3*>(m_db.nativeHandle()), 0, nullptr, nullptr);
+    if (auto* handle = static_cast<sqlite3*>(m_db.nativeHandle()))
+        sqlite3_progress_handler(handle, 0, nullptr, nullptr);
 }
 
 int ProgressWatch::call(void* watch)

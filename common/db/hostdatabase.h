@@ -22,13 +22,17 @@ struct ColumnInfo {
 /// QDateTime values as "yyyy-MM-dd HH:mm:ss". Failures throw DbError.
 class HostDatabase {
 public:
+    /// The embedded file of one machine, or a server shared by an office's machines.
+    enum class Engine { SQLite, PostgreSQL };
+
     struct Options {
         int busyTimeoutMs = 5000; ///< how long to wait for another program's lock
         bool create = false;      ///< create the file when it does not exist
     };
 
     /// Opens (shared, read-write, rollback journal) and reads the schema once, so a locked
-    /// file or one that is not a database is reported here and not at the first use.
+    /// file or one that is not a database is reported here and not at the first use. A
+    /// "postgresql://" address instead of a path opens that server's database.
     static std::unique_ptr<HostDatabase> open(const QString& path, const Options& options);
     static std::unique_ptr<HostDatabase> open(const QString& path) { return open(path, Options{}); }
     ~HostDatabase();
@@ -36,10 +40,13 @@ public:
     HostDatabase& operator=(const HostDatabase&) = delete;
 
     const QString& path() const { return m_path; }
+    Engine engine() const { return m_engine; }
+    bool onServer() const { return m_engine == Engine::PostgreSQL; }
     QSqlDatabase connection() const;
     /// A name for a data-bound model to reach this same connection.
     const QString& connectionName() const { return m_connectionName; }
-    /// The engine's own connection (a sqlite3*), for what the Qt driver does not offer.
+    /// The engine's own connection (a sqlite3*), for what the Qt driver does not offer; null on
+    /// a server.
     void* nativeHandle() const;
 
     /// Prepares, binds and executes; the query is positioned before its first row.
@@ -69,11 +76,18 @@ public:
     int transactionDepth() const { return m_depth; }
 
 private:
+    /// The server lock every writing transaction holds, as the file's single writer lock.
+    static constexpr qlonglong WriterLockKey = 947000;
+
     HostDatabase(QString path, QString connectionName);
+    static std::unique_ptr<HostDatabase> openServer(const QString& address, const Options& options);
     QSqlQuery prepared(const QString& sql);
+    DbError failure(const QSqlError& error, const QString& sql = {}) const;
+    QList<ColumnInfo> serverColumns(const QString& table);
 
     QString m_path;
     QString m_connectionName;
+    Engine m_engine = Engine::SQLite;
     QHash<QString, QList<ColumnInfo>> m_columns;
     struct CachedStatement;
     std::unordered_map<QString, std::unique_ptr<CachedStatement>> m_statements;

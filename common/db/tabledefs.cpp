@@ -225,6 +225,30 @@ QList<TableDef> buildHostTables()
     };
 }
 
+/// A column's type on the server: the file's type names with "t_" (see HostDatabase), and the
+/// same checks.
+QString serverTypeSql(const ColumnDef& c)
+{
+    const QString n = c.name;
+    switch (c.type) {
+    case ColumnType::Byte:
+        return QStringLiteral("t_byte CHECK (%1 BETWEEN 0 AND 255)").arg(n);
+    case ColumnType::Integer:
+        return QStringLiteral("t_integer CHECK (%1 BETWEEN -32768 AND 32767)").arg(n);
+    case ColumnType::Long:
+        return QStringLiteral("t_long");
+    case ColumnType::Double:
+        return QStringLiteral("t_double");
+    case ColumnType::Date:
+        return QStringLiteral("t_date");
+    case ColumnType::DateTime:
+        return QStringLiteral("t_datetime");
+    case ColumnType::Text:
+        return QStringLiteral("t_text CHECK (length(%2) <= %1)").arg(c.size).arg(n);
+    }
+    return {};
+}
+
 QString typeSql(const ColumnDef& c)
 {
     const QString n = c.name;
@@ -278,12 +302,13 @@ const TableDef* findTableDef(const QString& name)
     return nullptr;
 }
 
-QString createTableSql(const TableDef& table)
+QString createTableSql(const TableDef& table, HostDatabase::Engine engine)
 {
     QStringList parts;
     for (const ColumnDef& c : table.columns) {
         const bool inKey = table.primaryKey.contains(c.name, Qt::CaseInsensitive);
-        parts.append(c.name + QLatin1Char(' ') + typeSql(c) +
+        parts.append(c.name + QLatin1Char(' ') +
+                     (engine == HostDatabase::Engine::PostgreSQL ? serverTypeSql(c) : typeSql(c)) +
                      (inKey ? QStringLiteral(" NOT NULL") : QString()));
     }
     parts.append(QStringLiteral("CONSTRAINT ") + table.primaryKeyName() + QStringLiteral(" PRIMARY KEY (") +
@@ -294,7 +319,7 @@ QString createTableSql(const TableDef& table)
 
 void createTable(HostDatabase& db, const TableDef& table)
 {
-    db.execute(createTableSql(table));
+    db.execute(createTableSql(table, db.engine()));
     db.forgetSchema();
 }
 
@@ -303,4 +328,17 @@ void ensureWorkingTables(HostDatabase& db)
     for (const TableDef& table : moduleTables())
         if (table.name.startsWith(QLatin1String("TMP")) && !db.hasTable(table.name))
             createTable(db, table);
+}
+
+void createPrivateWorkingTables(HostDatabase& db)
+{
+    const QString create = QStringLiteral("CREATE TABLE ");
+    for (const TableDef& table : moduleTables()) {
+        if (!table.name.startsWith(QLatin1String("TMP")))
+            continue;
+        QString sql = createTableSql(table, db.engine());
+        sql.replace(0, create.size(), QStringLiteral("CREATE TEMP TABLE "));
+        db.execute(sql);
+    }
+    db.forgetSchema();
 }

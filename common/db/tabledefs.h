@@ -1,10 +1,10 @@
 #pragma once
 
+#include "hostdatabase.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
-
-class HostDatabase;
 
 enum class ColumnType { Byte, Integer, Long, Double, Text, Date, DateTime };
 
@@ -39,8 +39,9 @@ const TableDef* findTableDef(const QString& name);
 
 /// CREATE TABLE statement: text columns compare without regard to case and are checked
 /// against their size, byte and integer columns against their range, and the primary key is
-/// the named constraint PK_<table>.
-QString createTableSql(const TableDef& table);
+/// the named constraint PK_<table>. Names are unquoted: a server folds them to lower case.
+QString createTableSql(const TableDef& table,
+                       HostDatabase::Engine engine = HostDatabase::Engine::SQLite);
 /// Creates the table; throws DbError (TableExists when it is already there).
 void createTable(HostDatabase& db, const TableDef& table);
 
@@ -48,3 +49,9 @@ void createTable(HostDatabase& db, const TableDef& table);
 /// lacks, so a declaration can be edited on a host whose installation was cut short. Throws
 /// DbError when one cannot be created.
 void ensureWorkingTables(HostDatabase& db);
+
+/// Gives the connection working tables of its own: temporary tables named, typed and keyed as
+/// the shared TMPF947PCAB, TMPF947PDET and TMPF947PDETCP, which they hide from every statement
+/// of this connection, so two users editing declarations never see each other's detail.
+/// Throws DbError.
+void createPrivateWorkingTables(HostDatabase& db);

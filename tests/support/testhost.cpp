@@ -15,7 +15,7 @@ TestHost::TestHost(Tables tables) : m_host(m_messages)
     m_iniFolder = m_dir.filePath(QStringLiteral("windir"));
     qputenv("KOVA_WINDIR", m_iniFolder.toLocal8Bit());
 
-    integrator::initIntegrator(m_dir.filePath(QStringLiteral("kova")), m_iniFolder);
+    integrator::initIntegrator(m_dir.filePath(QStringLiteral("kova")), m_iniFolder, m_server.address());
     LeeConfiguracion(m_session);
     m_db = AbreBaseDatos(m_session);
     if (tables == WithModuleTables)

@@ -2,6 +2,7 @@
 
 #include "hostdatabase.h"
 #include "hostutilities.h"
+#include "scratchserver.h"
 #include "scriptedmessages.h"
 #include "session.h"
 
@@ -11,7 +12,8 @@
 
 /// A complete integrator installation in a temporary folder, built by the same code the
 /// integrator stand-in uses: KV000.INI (KOVA_WINDIR points at it while the fixture lives), the
-/// host database with its seed rows and, unless asked otherwise, the module's tables.
+/// host database with its seed rows and, unless asked otherwise, the module's tables. With
+/// DECL_TEST_DB set, the host database is a fresh one on that server.
 class TestHost {
 public:
     enum Tables { HostOnly, WithModuleTables };
@@ -33,6 +35,7 @@ public:
     void reopenDatabase();
 
 private:
+    ScratchServerDatabase m_server;
     QTemporaryDir m_dir;
     QString m_iniFolder;
     QByteArray m_previousWindir;

@@ -1,0 +1,67 @@
+#include "scratchserver.h"
+
+#include "serveraddress.h"
+
+#include <QAtomicInteger>
+#include <QCoreApplication>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUuid>
+#include <stdexcept>
+
+namespace {
+QAtomicInteger<int> adminCounter;
+
+/// Runs one statement on the administrative database of the test server.
+void administer(const ServerAddress& server, const QString& sql)
+{
+    const QString connection = QStringLiteral("scratch-admin-%1").arg(adminCounter.fetchAndAddRelaxed(1));
+    QString failure;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connection);
+        db.setHostName(server.host);
+        db.setPort(server.port);
+        db.setUserName(server.user);
+        db.setPassword(server.password);
+        db.setDatabaseName(server.database);
+        if (!db.open())
+            failure = db.lastError().text();
+        else if (QSqlQuery query(db); !query.exec(sql))
+            failure = query.lastError().text();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(connection);
+    if (!failure.isEmpty())
+        throw std::runtime_error(QString(sql + QStringLiteral(": ") + failure).toStdString());
+}
+} // namespace
+
+QString ScratchServerDatabase::testServer()
+{
+    return qEnvironmentVariable("DECL_TEST_DB");
+}
+
+ScratchServerDatabase::ScratchServerDatabase()
+{
+    const std::optional<ServerAddress> server = parseServerAddress(testServer());
+    if (!server)
+        return;
+    m_name = QStringLiteral("decl_") + QUuid::createUuid().toString(QUuid::Id128);
+    administer(*server, QStringLiteral("CREATE DATABASE ") + m_name);
+    ServerAddress own = *server;
+    own.database = m_name;
+    m_address = own.display();
+}
+
+ScratchServerDatabase::~ScratchServerDatabase()
+{
+    if (m_name.isEmpty())
+        return;
+    try {
+        administer(*parseServerAddress(testServer()),
+                   QStringLiteral("DROP DATABASE ") + m_name + QStringLiteral(" WITH (FORCE)"));
+    } catch (const std::exception&) {
+        // The server goes with the run; a database left behind goes with it.
+    }
+}

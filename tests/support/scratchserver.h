@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+/// A database of its own on the test server named by DECL_TEST_DB (a "postgresql://" address
+/// of a database the tests may create others from), created empty and dropped again when the
+/// object goes. Without DECL_TEST_DB the tests run on the file and address() is empty.
+class ScratchServerDatabase {
+public:
+    ScratchServerDatabase();
+    ~ScratchServerDatabase();
+    ScratchServerDatabase(const ScratchServerDatabase&) = delete;
+    ScratchServerDatabase& operator=(const ScratchServerDatabase&) = delete;
+
+    /// The new database's address, or empty when the tests run on the file.
+    const QString& address() const { return m_address; }
+
+    /// The server the tests were asked to use, or empty.
+    static QString testServer();
+
+private:
+    QString m_address;
+    QString m_name;
+};
