@@ -225,48 +225,33 @@ QList<TableDef> buildHostTables()
     };
 }
 
-/// A column's type on the server: the file's type names with "t_" (see HostDatabase), and the
-/// same checks.
-QString serverTypeSql(const ColumnDef& c)
+/// A column's type with its checks. The file takes the type names the host's engine knows; the
+/// server the same names with "t_" (see HostDatabase), and a text's case-insensitive comparison
+/// comes with its type there.
+QString typeSql(const ColumnDef& c, HostDatabase::Engine engine)
 {
+    const bool server = engine == HostDatabase::Engine::PostgreSQL;
+    const auto type = [server](const char* name) {
+        return server ? QStringLiteral("t_") + QLatin1String(name).toString().toLower()
+                      : QLatin1String(name).toString();
+    };
     const QString n = c.name;
     switch (c.type) {
     case ColumnType::Byte:
-        return QStringLiteral("t_byte CHECK (%1 BETWEEN 0 AND 255)").arg(n);
+        return type("BYTE") + QStringLiteral(" CHECK (%1 BETWEEN 0 AND 255)").arg(n);
     case ColumnType::Integer:
-        return QStringLiteral("t_integer CHECK (%1 BETWEEN -32768 AND 32767)").arg(n);
+        return type("INTEGER") + QStringLiteral(" CHECK (%1 BETWEEN -32768 AND 32767)").arg(n);
     case ColumnType::Long:
-        return QStringLiteral("t_long");
+        return type("LONG");
     case ColumnType::Double:
-        return QStringLiteral("t_double");
+        return type("DOUBLE");
     case ColumnType::Date:
-        return QStringLiteral("t_date");
+        return type("DATE");
     case ColumnType::DateTime:
-        return QStringLiteral("t_datetime");
+        return type("DATETIME");
     case ColumnType::Text:
-        return QStringLiteral("t_text CHECK (length(%2) <= %1)").arg(c.size).arg(n);
-    }
-    return {};
-}
-
-QString typeSql(const ColumnDef& c)
-{
-    const QString n = c.name;
-    switch (c.type) {
-    case ColumnType::Byte:
-        return QStringLiteral("BYTE CHECK (%1 BETWEEN 0 AND 255)").arg(n);
-    case ColumnType::Integer:
-        return QStringLiteral("INTEGER CHECK (%1 BETWEEN -32768 AND 32767)").arg(n);
-    case ColumnType::Long:
-        return QStringLiteral("LONG");
-    case ColumnType::Double:
-        return QStringLiteral("DOUBLE");
-    case ColumnType::Date:
-        return QStringLiteral("DATE");
-    case ColumnType::DateTime:
-        return QStringLiteral("DATETIME");
-    case ColumnType::Text:
-        return QStringLiteral("TEXT(%1) COLLATE NOCASE CHECK (length(%2) <= %1)").arg(c.size).arg(n);
+        return (server ? type("TEXT") : QStringLiteral("TEXT(%1) COLLATE NOCASE").arg(c.size)) +
+               QStringLiteral(" CHECK (length(%2) <= %1)").arg(c.size).arg(n);
     }
     return {};
 }
@@ -307,8 +292,7 @@ QString createTableSql(const TableDef& table, HostDatabase::Engine engine)
     QStringList parts;
     for (const ColumnDef& c : table.columns) {
         const bool inKey = table.primaryKey.contains(c.name, Qt::CaseInsensitive);
-        parts.append(c.name + QLatin1Char(' ') +
-                     (engine == HostDatabase::Engine::PostgreSQL ? serverTypeSql(c) : typeSql(c)) +
+        parts.append(c.name + QLatin1Char(' ') + typeSql(c, engine) +
                      (inKey ? QStringLiteral(" NOT NULL") : QString()));
     }
     parts.append(QStringLiteral("CONSTRAINT ") + table.primaryKeyName() + QStringLiteral(" PRIMARY KEY (") +
