@@ -5,14 +5,14 @@
 namespace {
 
 /// Present once the functions below exist; a new version of them takes a new name.
-const char* const VersionMark = "kova_functions_1";
+const char* const VersionMark = "kova_functions_2";
 
 // Numbers are read as numericValue reads them (blanks, signs, parentheses, grouping commas,
 // four decimals with ties to even, the 64-bit range of ten-thousandths), white space trimmed
 // as the code trims it, dates as the code reads them, doubles written as the code writes them,
 // texts summed by their Windows-1252 codes as the integrity code sums them.
 const char* const Statements[] = {
-    R"sql(CREATE OR REPLACE FUNCTION kova_trimmed(t text) RETURNS text LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$
+    R"sql(CREATE OR REPLACE FUNCTION kova_trimmed(t text) RETURNS text LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
 SELECT regexp_replace(t, '^[\t\n\u000b\f\r \u0085\u00a0\u1680\u2000-\u200a\u2028\u2029\u202f\u205f\u3000]+|[\t\n\u000b\f\r \u0085\u00a0\u1680\u2000-\u200a\u2028\u2029\u202f\u205f\u3000]+$', '', 'g') $$)sql",
     R"sql(CREATE OR REPLACE FUNCTION kova_number_parts(t text) RETURNS text[] LANGUAGE plpgsql IMMUTABLE STRICT PARALLEL SAFE AS $$
 DECLARE
@@ -42,7 +42,7 @@ FROM (SELECT CASE WHEN p[1] = '-' THEN -1 ELSE 1 END *
              (k + CASE WHEN r > '5' OR (r = '5' AND (substr(p[3], 6) ~ '[1-9]' OR k % 2 = 1)) THEN 1 ELSE 0 END) AS u
       FROM (SELECT (p[2] || rpad(left(p[3], 4), 4, '0'))::numeric AS k, substr(p[3], 5, 1) AS r
             WHERE length(p[2]) <= 16) x) y $$)sql",
-    R"sql(CREATE OR REPLACE FUNCTION kova_units(t text) RETURNS numeric LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$
+    R"sql(CREATE OR REPLACE FUNCTION kova_units(t text) RETURNS numeric LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
 SELECT CASE WHEN t ~ '^-?(?:[0-9]{1,14}(?:\.[0-9]{0,4})?|\.[0-9]{1,4})$' THEN t::numeric * 10000
             ELSE kova_units_of(kova_number_parts(t)) END $$)sql",
     R"sql(CREATE OR REPLACE FUNCTION kova_amount(t text) RETURNS numeric LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
@@ -56,13 +56,20 @@ SELECT CASE WHEN kova_amount(t) IS NULL THEN 1 ELSE 0 END $$)sql",
     R"sql(CREATE OR REPLACE FUNCTION amount_ok(t text) RETURNS integer LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
 SELECT CASE WHEN t IS NULL OR t ~ '^-?(?:[0-9]{1,14}(?:\.[0-9]{0,4})?|\.[0-9]{1,4})$' OR kova_trimmed(t) = ''
                  OR kova_number_parts(t) IS NOT NULL THEN 1 ELSE 0 END $$)sql",
-    R"sql(CREATE OR REPLACE FUNCTION kova_amount_sum_step(s numeric, t text) RETURNS numeric LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$
-SELECT s + kova_amount(t) $$)sql",
-    R"sql(CREATE OR REPLACE FUNCTION kova_amount_total_step(s numeric, t text) RETURNS numeric LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$
-SELECT s + coalesce(kova_units(t), 0) $$)sql",
-    R"sql(CREATE OR REPLACE FUNCTION kova_amount_sides_step(s numeric[], t text) RETURNS numeric[] LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$
-SELECT CASE WHEN u IS NULL THEN s WHEN u < 0 THEN ARRAY[s[1], s[2] + u] ELSE ARRAY[s[1] + u, s[2]] END
-FROM (SELECT kova_units(t) AS u) x $$)sql",
+    R"sql(CREATE OR REPLACE FUNCTION kova_amount_sum_step(s numeric, t text) RETURNS numeric LANGUAGE plpgsql IMMUTABLE STRICT PARALLEL SAFE AS $$
+BEGIN
+    RETURN s + kova_amount(t);
+END $$)sql",
+    R"sql(CREATE OR REPLACE FUNCTION kova_amount_total_step(s numeric, t text) RETURNS numeric LANGUAGE plpgsql IMMUTABLE STRICT PARALLEL SAFE AS $$
+BEGIN
+    RETURN s + coalesce(kova_units(t), 0);
+END $$)sql",
+    R"sql(CREATE OR REPLACE FUNCTION kova_amount_sides_step(s numeric[], t text) RETURNS numeric[] LANGUAGE plpgsql IMMUTABLE STRICT PARALLEL SAFE AS $$
+DECLARE
+    u numeric := kova_units(t);
+BEGIN
+    RETURN CASE WHEN u IS NULL THEN s WHEN u < 0 THEN ARRAY[s[1], s[2] + u] ELSE ARRAY[s[1] + u, s[2]] END;
+END $$)sql",
     R"sql(CREATE OR REPLACE FUNCTION kova_amount_sides_final(s numeric[]) RETURNS bigint LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$
 SELECT CASE WHEN s[1] <= 9223372036854775807 AND s[2] >= -9223372036854775808 THEN (s[1] + s[2])::bigint END $$)sql",
     R"sql(CREATE OR REPLACE AGGREGATE amount_sum(text) (SFUNC = kova_amount_sum_step, STYPE = numeric, INITCOND = '0',
@@ -71,7 +78,7 @@ SELECT CASE WHEN s[1] <= 9223372036854775807 AND s[2] >= -9223372036854775808 TH
     FINALFUNC = kova_wrap64))sql",
     R"sql(CREATE OR REPLACE AGGREGATE amount_total_any_order(text) (SFUNC = kova_amount_sides_step, STYPE = numeric[],
     INITCOND = '{0,0}', FINALFUNC = kova_amount_sides_final))sql",
-    R"sql(CREATE OR REPLACE FUNCTION kova_date_ok(y integer, m integer, d integer) RETURNS boolean LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$
+    R"sql(CREATE OR REPLACE FUNCTION kova_date_ok(y integer, m integer, d integer) RETURNS boolean LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
 SELECT y >= 1 AND m BETWEEN 1 AND 12 AND d >= 1
        AND d <= CASE WHEN m = 2 THEN CASE WHEN (y % 4 = 0 AND y % 100 <> 0) OR y % 400 = 0 THEN 29 ELSE 28 END
                      WHEN m IN (4, 6, 9, 11) THEN 30 ELSE 31 END $$)sql",
@@ -79,11 +86,11 @@ SELECT y >= 1 AND m BETWEEN 1 AND 12 AND d >= 1
 SELECT CASE WHEN left(t, 10) ~ '^[0-9]{4}[!-#%-*,-/:-;?-@\[-\]_{}\u00a1\u00a7\u00ab\u00b6-\u00b7\u00bb\u00bf\u037e\u0387\u055a-\u055f\u0589-\u058a\u05be\u05c0\u05c3\u05c6\u05f3-\u05f4\u0609-\u060a\u060c-\u060d\u061b\u061d-\u061f\u066a-\u066d\u06d4\u0700-\u070d\u07f7-\u07f9\u0830-\u083e\u085e\u0964-\u0965\u0970\u09fd\u0a76\u0af0\u0c77\u0c84\u0df4\u0e4f\u0e5a-\u0e5b\u0f04-\u0f12\u0f14\u0f3a-\u0f3d\u0f85\u0fd0-\u0fd4\u0fd9-\u0fda\u104a-\u104f\u10fb\u1360-\u1368\u1400\u166e\u169b-\u169c\u16eb-\u16ed\u1735-\u1736\u17d4-\u17d6\u17d8-\u17da\u1800-\u180a\u1944-\u1945\u1a1e-\u1a1f\u1aa0-\u1aa6\u1aa8-\u1aad\u1b5a-\u1b60\u1b7d-\u1b7e\u1bfc-\u1bff\u1c3b-\u1c3f\u1c7e-\u1c7f\u1cc0-\u1cc7\u1cd3\u2010-\u2027\u2030-\u2043\u2045-\u2051\u2053-\u205e\u207d-\u207e\u208d-\u208e\u2308-\u230b\u2329-\u232a\u2768-\u2775\u27c5-\u27c6\u27e6-\u27ef\u2983-\u2998\u29d8-\u29db\u29fc-\u29fd\u2cf9-\u2cfc\u2cfe-\u2cff\u2d70\u2e00-\u2e2e\u2e30-\u2e4f\u2e52-\u2e5d\u3001-\u3003\u3008-\u3011\u3014-\u301f\u3030\u303d\u30a0\u30fb\ua4fe-\ua4ff\ua60d-\ua60f\ua673\ua67e\ua6f2-\ua6f7\ua874-\ua877\ua8ce-\ua8cf\ua8f8-\ua8fa\ua8fc\ua92e-\ua92f\ua95f\ua9c1-\ua9cd\ua9de-\ua9df\uaa5c-\uaa5f\uaade-\uaadf\uaaf0-\uaaf1\uabeb\ufd3e-\ufd3f\ufe10-\ufe19\ufe30-\ufe52\ufe54-\ufe61\ufe63\ufe68\ufe6a-\ufe6b\uff01-\uff03\uff05-\uff0a\uff0c-\uff0f\uff1a-\uff1b\uff1f-\uff20\uff3b-\uff3d\uff3f\uff5b\uff5d\uff5f-\uff65][0-9]{2}[!-#%-*,-/:-;?-@\[-\]_{}\u00a1\u00a7\u00ab\u00b6-\u00b7\u00bb\u00bf\u037e\u0387\u055a-\u055f\u0589-\u058a\u05be\u05c0\u05c3\u05c6\u05f3-\u05f4\u0609-\u060a\u060c-\u060d\u061b\u061d-\u061f\u066a-\u066d\u06d4\u0700-\u070d\u07f7-\u07f9\u0830-\u083e\u085e\u0964-\u0965\u0970\u09fd\u0a76\u0af0\u0c77\u0c84\u0df4\u0e4f\u0e5a-\u0e5b\u0f04-\u0f12\u0f14\u0f3a-\u0f3d\u0f85\u0fd0-\u0fd4\u0fd9-\u0fda\u104a-\u104f\u10fb\u1360-\u1368\u1400\u166e\u169b-\u169c\u16eb-\u16ed\u1735-\u1736\u17d4-\u17d6\u17d8-\u17da\u1800-\u180a\u1944-\u1945\u1a1e-\u1a1f\u1aa0-\u1aa6\u1aa8-\u1aad\u1b5a-\u1b60\u1b7d-\u1b7e\u1bfc-\u1bff\u1c3b-\u1c3f\u1c7e-\u1c7f\u1cc0-\u1cc7\u1cd3\u2010-\u2027\u2030-\u2043\u2045-\u2051\u2053-\u205e\u207d-\u207e\u208d-\u208e\u2308-\u230b\u2329-\u232a\u2768-\u2775\u27c5-\u27c6\u27e6-\u27ef\u2983-\u2998\u29d8-\u29db\u29fc-\u29fd\u2cf9-\u2cfc\u2cfe-\u2cff\u2d70\u2e00-\u2e2e\u2e30-\u2e4f\u2e52-\u2e5d\u3001-\u3003\u3008-\u3011\u3014-\u301f\u3030\u303d\u30a0\u30fb\ua4fe-\ua4ff\ua60d-\ua60f\ua673\ua67e\ua6f2-\ua6f7\ua874-\ua877\ua8ce-\ua8cf\ua8f8-\ua8fa\ua8fc\ua92e-\ua92f\ua95f\ua9c1-\ua9cd\ua9de-\ua9df\uaa5c-\uaa5f\uaade-\uaadf\uaaf0-\uaaf1\uabeb\ufd3e-\ufd3f\ufe10-\ufe19\ufe30-\ufe52\ufe54-\ufe61\ufe63\ufe68\ufe6a-\ufe6b\uff01-\uff03\uff05-\uff0a\uff0c-\uff0f\uff1a-\uff1b\uff1f-\uff20\uff3b-\uff3d\uff3f\uff5b\uff5d\uff5f-\uff65][0-9]{2}$'
                  AND kova_date_ok(substr(t, 1, 4)::integer, substr(t, 6, 2)::integer, substr(t, 9, 2)::integer)
             THEN 1 ELSE 0 END $$)sql",
-    R"sql(CREATE OR REPLACE FUNCTION kova_date_text(t text) RETURNS text LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$
+    R"sql(CREATE OR REPLACE FUNCTION kova_date_text(t text) RETURNS text LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
 SELECT CASE WHEN t ~ '^[0-9]{4}-[0-9]{2}-[0-9]{2}'
                  AND kova_date_ok(substr(t, 1, 4)::integer, substr(t, 6, 2)::integer, substr(t, 9, 2)::integer)
             THEN substr(t, 1, 4) || substr(t, 6, 2) || substr(t, 9, 2)
-            WHEN t ~ '^[0-9]{2}/[0-9]{2}/[0-9]{4}$|^[0-9]{2}/[0-9]{2}/[0-9]{4}.'
+            WHEN t ~ '^[0-9]{2}/[0-9]{2}/[0-9]{4}'
                  AND kova_date_ok(substr(t, 7, 4)::integer, substr(t, 4, 2)::integer, substr(t, 1, 2)::integer)
             THEN substr(t, 7, 4) || substr(t, 4, 2) || substr(t, 1, 2)
             ELSE '' END $$)sql",
@@ -125,18 +132,11 @@ BEGIN
     END IF;
     RETURN m[1] || left(digits, 1) || CASE WHEN length(digits) > 1 THEN '.' || substr(digits, 2) ELSE '' END || exponent;
 END $$)sql",
-    R"sql(CREATE OR REPLACE FUNCTION kova_code_sum(t text) RETURNS bigint LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$
-SELECT coalesce(sum(o * CASE WHEN c < 128 OR c BETWEEN 160 AND 255 THEN c
-                             ELSE coalesce(array_position(ARRAY[8364, 129, 8218, 402, 8222, 8230, 8224, 8225, 710, 8240,
-                                 352, 8249, 338, 141, 381, 143, 144, 8216, 8217, 8220, 8221, 8226, 8211, 8212, 732,
-                                 8482, 353, 8250, 339, 157, 382, 376], c) + 127, 63) END), 0)
-FROM unnest(string_to_array(CASE WHEN octet_length(t) = length(t) THEN t
-                                 ELSE regexp_replace(t, '[\U00010000-\U0010ffff]', '??', 'g') END, NULL))
-     WITH ORDINALITY AS u(ch, o), ascii(ch) AS c $$)sql",
-    R"sql(CREATE OR REPLACE FUNCTION kova_field_text(kind text, v text) RETURNS text LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$
-SELECT CASE kind WHEN 'N' THEN coalesce(trim_scale(kova_units(v) * 0.0001)::text, '')
-                 WHEN 'D' THEN kova_date_text(kova_trimmed(v))
-                 ELSE kova_trimmed(v) END $$)sql",
+    R"sql(CREATE OR REPLACE FUNCTION kova_field_text(kind text, v text) RETURNS text LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
+SELECT CASE WHEN v IS NULL THEN ''
+            WHEN kind = 'N' THEN coalesce(trim_scale(kova_units(v) * 0.0001)::text, '')
+            WHEN kind = 'D' THEN kova_date_text(kova_trimmed(v))
+            ELSE kova_trimmed(v) END $$)sql",
     R"sql(CREATE OR REPLACE FUNCTION kova_kinds(layout text) RETURNS text LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$
 SELECT string_agg(CASE WHEN t IN ('BYTE', 'INTEGER', 'INT', 'SMALLINT', 'LONG', 'BIGINT', 'COUNTER', 'DOUBLE', 'SINGLE',
                                   'REAL', 'FLOAT', 'CURRENCY', 'NUMERIC', 'DECIMAL') THEN 'N'
@@ -145,8 +145,9 @@ FROM unnest(string_to_array(substr(layout, strpos(layout, ':') + 1), ',')) WITH 
     R"sql(CREATE OR REPLACE FUNCTION kova_code(keys integer, kinds text, f text[]) RETURNS text LANGUAGE plpgsql IMMUTABLE PARALLEL SAFE AS $$
 DECLARE
     a numeric := 0;
-    b bigint := 0;
+    b bigint;
     t text;
+    texts text[] := '{}';
 BEGIN
     IF length(kinds) <> coalesce(cardinality(f), 0) THEN
         RAISE EXCEPTION 'codigo_control: los campos no corresponden a la tabla';
@@ -158,9 +159,17 @@ BEGIN
         IF i <= keys THEN
             a := a + coalesce(CASE WHEN t ~ '^[0-9]{1,14}$' THEN t::numeric * 10000 ELSE kova_units(t) END, 0);
         ELSIF t <> '' THEN
-            b := b + kova_code_sum(t);
+            -- A character beyond the 16-bit range counts as two, neither of the code page.
+            texts := texts || CASE WHEN octet_length(t) = length(t) THEN t
+                                   ELSE regexp_replace(t, '[\U00010000-\U0010ffff]', '??', 'g') END;
         END IF;
     END LOOP;
+    SELECT coalesce(sum(o * CASE WHEN c < 128 OR c BETWEEN 160 AND 255 THEN c
+                                 ELSE coalesce(array_position('{8364, 129, 8218, 402, 8222, 8230, 8224, 8225, 710, 8240,
+                                     352, 8249, 338, 141, 381, 143, 144, 8216, 8217, 8220, 8221, 8226, 8211, 8212, 732,
+                                     8482, 353, 8250, 339, 157, 382, 376}'::integer[], c) + 127, 63) END), 0)
+      INTO b
+      FROM unnest(texts) AS x(field), unnest(string_to_array(field, NULL)) WITH ORDINALITY AS u(ch, o), ascii(ch) AS c;
     a := kova_wrap64(a);
     a := round(a / 10000) * 10000;
     a := trunc(greatest(-9223372036854775808, least(9223372036854775807, a)) / 10000);
