@@ -15,10 +15,10 @@ QString brokenRule(const QString& series, const QString& number, const QString& 
                    const QStringList& amounts)
 {
     QString broken = QStringLiteral("coalesce(%1, '') = '' OR %1 GLOB '*[^A-Za-z0-9]*' OR "
-                                    "coalesce(%2, '') = '' OR %2 GLOB '*[^0-9]*' OR NOT iso_date_ok(%3)")
+                                    "coalesce(%2, '') = '' OR %2 GLOB '*[^0-9]*' OR iso_date_ok(%3) = 0")
                          .arg(series, number, date);
     for (const QString& amount : amounts)
-        broken += QStringLiteral(" OR NOT amount_ok(%1)").arg(amount);
+        broken += QStringLiteral(" OR amount_ok(%1) = 0").arg(amount);
     return broken;
 }
 
