@@ -405,9 +405,14 @@ QStringList HostDatabase::tableNames()
 {
     QStringList names;
     QSqlQuery query =
-        run(onServer() ? QStringLiteral("SELECT c.relname FROM pg_catalog.pg_class c WHERE c.relkind "
-                                        "= 'r' AND pg_catalog.pg_table_is_visible(c.oid)")
-                       : QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"));
+        // On the server: the database's own tables and the connection's temporary ones, not the
+        // server's catalog, which is on the search path too.
+        run(onServer()
+                ? QStringLiteral("SELECT c.relname FROM pg_catalog.pg_class c WHERE c.relkind "
+                                 "= 'r' AND pg_catalog.pg_table_is_visible(c.oid) AND c.relnamespace IN "
+                                 "(pg_catalog.pg_my_temp_schema(), "
+                                 "pg_catalog.to_regnamespace(current_schema()))")
+                : QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"));
     while (query.next()) {
         const TableDef* known = findTableDef(query.value(0).toString());
         names.append(known ? known->name : query.value(0).toString());
@@ -420,7 +425,8 @@ bool HostDatabase::hasTable(const QString& name)
     if (onServer())
         return exists(
             QStringLiteral("SELECT 1 FROM pg_catalog.pg_class c WHERE c.relkind = 'r' AND c.relname = "
-                           "lower(?) AND pg_catalog.pg_table_is_visible(c.oid)"),
+                           "lower(?) AND pg_catalog.pg_table_is_visible(c.oid) AND c.relnamespace IN "
+                           "(pg_catalog.pg_my_temp_schema(), pg_catalog.to_regnamespace(current_schema()))"),
             {name});
     return exists(
         QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND upper(name) = upper(?)"),

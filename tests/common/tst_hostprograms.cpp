@@ -267,19 +267,21 @@ private slots:
         QVERIFY(QDir().mkpath(fileIni) && QDir().mkpath(serverIni));
         ScratchServerDatabase server;
         const ProgramRunner kovaris(QStringLiteral("kovaris"));
-        const ChildRun onFile = kovaris.run(fileIni, {QStringLiteral("init"), dir.filePath(QStringLiteral("file"))});
+        const ChildRun onFile =
+            kovaris.run(fileIni, {QStringLiteral("init"), dir.filePath(QStringLiteral("file"))});
         QVERIFY2(onFile.mismatch(0, QString()).isEmpty(), qPrintable(onFile.mismatch(0, QString())));
-        const ChildRun onServer = kovaris.run(
-            serverIni, {QStringLiteral("init"), dir.filePath(QStringLiteral("server")), QStringLiteral("--db"),
-                        server.address()});
+        const ChildRun onServer =
+            kovaris.run(serverIni, {QStringLiteral("init"), dir.filePath(QStringLiteral("server")),
+                                    QStringLiteral("--db"), server.address()});
         QVERIFY2(onServer.exitCode == 0, qPrintable(onServer.errors));
         IniFile ini(iniPath(serverIni));
         QVERIFY(ini.load());
         QCOMPARE(ini.value(kovaini::Section, kovaini::DBName), server.address());
-        std::unique_ptr<HostDatabase> file = HostDatabase::open(
-            QDir(dir.filePath(QStringLiteral("file"))).filePath(integrator::DatabaseName));
+        std::unique_ptr<HostDatabase> file =
+            HostDatabase::open(QDir(dir.filePath(QStringLiteral("file"))).filePath(integrator::DatabaseName));
         std::unique_ptr<HostDatabase> host = HostDatabase::open(server.address());
-        QCOMPARE(databaseContents(*host), databaseContents(*file));
+        QCOMPARE(databaseContents(*host).split(QLatin1Char('\n')),
+                 databaseContents(*file).split(QLatin1Char('\n')));
     }
 
     void userNameLongerThanTheSpoolTakesIsNamed()
@@ -308,7 +310,9 @@ private slots:
     void lockBelongsToTheAccountNotToTheEnvironment()
     {
         QFETCH(QByteArray, user);
-        TestHost host;
+        // The lock is the program's own, whatever the engine: on the file a writer holding it
+        // keeps the checker waiting.
+        TestHost host(TestHost::WithModuleTables, TestHost::File);
         SavedDeclaration::oneReceipt().store(host.db());
         const QString line = SavedDeclaration::oneReceipt().commandLine();
         const EnvironmentValue environment("USER", user);

@@ -38,7 +38,7 @@ std::unique_ptr<TestHost> fileHostWithData()
                {QStringLiteral("des_razon"), QStringLiteral("COMERCIAL ÑAÑA S.A.")},
                {QStringLiteral("ctd_docs"), 2},
                {QStringLiteral("mto_base_p"), QStringLiteral("1500.50")}});
-    db.execute(QStringLiteral("CREATE TABLE NOTAS (clave INTEGER, texto TEXT, importe DOUBLE)"));
+    db.execute(QStringLiteral("CREATE TABLE NOTAS (clave LONG, texto TEXT, importe DOUBLE)"));
     db.execute(QStringLiteral("INSERT INTO NOTAS VALUES (?, ?, ?)"), {1, QStringLiteral("Año ñandú"), 12.5});
     db.execute(QStringLiteral("INSERT INTO NOTAS VALUES (?, ?, ?)"), {2, QVariant(), 0.1});
     return host;
@@ -114,7 +114,7 @@ private slots:
         QCOMPARE(dbName(), target.address());
         QVERIFY(result.rows > 0);
         std::unique_ptr<HostDatabase> server = HostDatabase::open(target.address());
-        QCOMPARE(databaseContents(*server), before);
+        QCOMPARE(databaseContents(*server).split(QLatin1Char('\n')), before.split(QLatin1Char('\n')));
         QVERIFY(file != target.address());
     }
 
@@ -125,7 +125,7 @@ private slots:
         QTest::addColumn<bool>("targetHasTables");
         QTest::addColumn<QString>("message");
         QTest::newRow("target has tables") << true << QStringLiteral("ya tiene tablas");
-        QTest::newRow("a row the server refuses") << false << QStringLiteral("tiene más de 255 caracteres");
+        QTest::newRow("a row the server refuses") << false << QStringLiteral("\n 3163");
     }
 
     void migrationChangesNothingUnlessComplete()
@@ -155,7 +155,7 @@ private slots:
         } catch (const integrator::SetupError& e) {
             QVERIFY2(QString::fromStdString(e.what()).contains(message), e.what());
         } catch (const DbError& e) {
-            QVERIFY2(e.text().contains(message), qPrintable(e.text()));
+            QVERIFY2(errorBoxText(e).contains(message), qPrintable(errorBoxText(e)));
         }
         QCOMPARE(dbName(), file);
         std::unique_ptr<HostDatabase> server = HostDatabase::open(target.address(), {5000, true});

@@ -165,6 +165,9 @@ private slots:
             const QString outcome = program.name + QStringLiteral(": %1 ").arg(run.exitCode) + run.errors;
             outcomes += outcome + QLatin1Char('\n');
             QVERIFY2(!run.crashed, qPrintable(outcome));
+            // After the engine ended a transaction (a full disk), the rest of it is not run on its
+            // own, so no later statement meets "no transaction".
+            QVERIFY2(!run.errors.contains(QStringLiteral("no transaction is active")), qPrintable(outcome));
             if (run.exitCode != statuses[i] || !run.errors.contains(messages[i]))
                 allAsExpected = false;
             // A run that failed wrote nothing; one that did its work left a sound database (the

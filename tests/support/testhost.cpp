@@ -51,7 +51,9 @@ QString databaseContents(HostDatabase& db)
         QStringList columns;
         for (const ColumnInfo& c : db.columns(table))
             columns.append(c.name + QLatin1Char(' ') + c.declaredType);
-        text += table + QStringLiteral(": ") + columns.join(QStringLiteral(", ")) + QLatin1Char('\n');
+        // A table the system does not define comes back from the server in lower case.
+        text +=
+            table.toUpper() + QStringLiteral(": ") + columns.join(QStringLiteral(", ")) + QLatin1Char('\n');
         QSqlQuery query = db.run(QStringLiteral("SELECT * FROM ") + table);
         QStringList rows;
         while (query.next()) {
