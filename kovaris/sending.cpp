@@ -29,9 +29,12 @@ constexpr qsizetype StampSize = DigestSize + 16;
 
 /// The moment the connection stands at, as 16 bytes: the database's count of commits made by
 /// other connections (PRAGMA data_version), then the rows this connection has written
-/// (total_changes()). Equal moments mean nobody wrote to the database in between.
+/// (total_changes()). Equal moments mean nobody wrote to the database in between. The server
+/// keeps no such count: there a stamp has no moment, and the move always stamps the rows again.
 QByteArray momentOf(HostDatabase& db)
 {
+    if (db.onServer())
+        return {};
     QSqlQuery query =
         db.run(QStringLiteral("SELECT data_version, total_changes() FROM pragma_data_version()"));
     if (!query.next())
@@ -102,10 +105,12 @@ QByteArray declarationStamp(HostDatabase& db, const Declaration& declaration)
 
 QByteArray stampAfterOwnWrites(HostDatabase& db, const QByteArray& stamp)
 {
+    if (stamp.size() != StampSize)
+        return stamp;
     const QByteArray now = momentOf(db);
     // Another connection's commit since the stamp leaves the stamp as it was: the move then
     // reads the rows again.
-    if (stamp.size() != StampSize || !sameCommits(stamp.mid(DigestSize), now))
+    if (!sameCommits(stamp.mid(DigestSize), now))
         return stamp;
     return stamp.left(DigestSize) + now;
 }

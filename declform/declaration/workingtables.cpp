@@ -2,6 +2,7 @@
 
 #include "hostdatabase.h"
 #include "integrity.h"
+#include "opendb.h"
 #include "storeddeclaration.h"
 #include "tabledefs.h"
 #include "vbformat.h"
@@ -94,6 +95,13 @@ QString wholeUnits(const QString& amount)
 }
 
 } // namespace
+
+std::unique_ptr<HostDatabase> openForEditing(const Session& session, const HostDatabase::Options& options)
+{
+    std::unique_ptr<HostDatabase> db = AbreBaseDatos(session, options);
+    createPrivateWorkingTables(*db);
+    return db;
+}
 
 void loadWorkingTables(HostDatabase& db, const StoredDeclaration& declaration,
                        const std::function<bool()>& tick)
