@@ -3,6 +3,7 @@
 #include "hostdatabase.h"
 
 #include "serveraddress.h"
+#include "serverfunctions.h"
 #include "tabledefs.h"
 
 #include <QAtomicInteger>
@@ -98,6 +99,7 @@ std::unique_ptr<HostDatabase> HostDatabase::openServer(const QString& addressTex
         }
         transaction.commit();
     }
+    createServerFunctions(*result);
     return result;
 }
 

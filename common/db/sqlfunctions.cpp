@@ -410,10 +410,37 @@ QString codigoControlSql(HostDatabase& db, const QString& table, const QHash<QSt
             type.contains(QLatin1Char(':')))
             throw DbError(DbError::General, QStringLiteral("Tipo de columna no admitido: ") + type);
         types.append(type);
-        fields.append(values.value(columns[i].name.toLower(), QStringLiteral("NULL")));
+        const QString field = values.value(columns[i].name.toLower(), QStringLiteral("NULL"));
+        // The server's function takes its fields as texts, each written as the code reads it.
+        fields.append(db.onServer() ? QStringLiteral("kova_text(") + field + QLatin1Char(')') : field);
     }
     return QStringLiteral("codigo_control('%1:%2', ").arg(keyCount).arg(types.join(QLatin1Char(','))) +
            fields.join(QStringLiteral(", ")) + QLatin1Char(')');
+}
+
+namespace {
+/// The values of a row as row_stamp takes them: each one on the file, one text on a server.
+QString stampedRow(HostDatabase& db, const QStringList& columns)
+{
+    const QString list = columns.join(QStringLiteral(", "));
+    return db.onServer() ? QStringLiteral("ROW(") + list + QStringLiteral(")::text") : list;
+}
+} // namespace
+
+QString rowStampSql(HostDatabase& db, const QStringList& columns)
+{
+    return QStringLiteral("row_stamp(") + stampedRow(db, columns) + QLatin1Char(')');
+}
+
+QString rowStampPassSql(HostDatabase& db, const QString& value, const QString& valueType,
+                        const QStringList& columns)
+{
+    // A server gives the value back with the type it is given: that of the column it goes to.
+    const QString typed = db.onServer() ? QStringLiteral("CAST(") + value + QStringLiteral(" AS t_") +
+                                              valueType.toLower() + QLatin1Char(')')
+                                        : value;
+    return QStringLiteral("row_stamp_pass(") + typed + QStringLiteral(", ") + stampedRow(db, columns) +
+           QLatin1Char(')');
 }
 
 namespace {

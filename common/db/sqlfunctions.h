@@ -3,12 +3,15 @@
 #include <QHash>
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 
 class HostDatabase;
 
 // Functions of the module's own rules that set-wise statements call, so that a sum or an
 // integrity code computed inside one statement is the one the code computes row by row.
-// HostDatabase registers them on every connection it opens:
+// HostDatabase registers them on every connection it opens to a file; a server has them as
+// its own functions (serverfunctions.h), called through the builders below where the call
+// differs:
 //
 //   amount_sum(x)   aggregate: the exact sum of amount texts in ten-thousandths of a unit, a
 //                   null or blank text counting as zero; null when one of them is not a number
@@ -51,3 +54,10 @@ void registerSqlFunctions(const QSqlDatabase& connection);
 /// last column must be its integrity code. Throws DbError.
 QString codigoControlSql(HostDatabase& db, const QString& table, const QHash<QString, QString>& values,
                          int keyCount);
+
+/// The call of row_stamp over the columns (SQL expressions) of each row.
+QString rowStampSql(HostDatabase& db, const QStringList& columns);
+/// The call of row_stamp_pass that answers `value` (an SQL expression going to a column of
+/// declared type `valueType`) and adds the row of `columns` to the running stamp.
+QString rowStampPassSql(HostDatabase& db, const QString& value, const QString& valueType,
+                        const QStringList& columns);

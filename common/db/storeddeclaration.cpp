@@ -62,8 +62,11 @@ QByteArray copyToHistory(HostDatabase& db, const StoredTablePair& move, const De
             QStringList saved;
             for (const ColumnInfo& c : db.columns(from))
                 saved.append(c.name);
-            selected.append(QStringLiteral("row_stamp_pass(?, ") + saved.join(QStringLiteral(", ")) +
-                            QLatin1Char(')'));
+            QString correlType;
+            for (const ColumnInfo& c : db.columns(to))
+                if (c.name.compare(column, Qt::CaseInsensitive) == 0)
+                    correlType = c.declaredType;
+            selected.append(rowStampPassSql(db, QStringLiteral("?"), correlType, saved));
             stamped = true;
         } else {
             selected.append(expressions.value(column));

@@ -6,6 +6,7 @@
 #include "lookups.h"
 #include "rowwriter.h"
 #include "savecheck.h"
+#include "sqlfunctions.h"
 #include "storeddeclaration.h"
 #include "tabledefs.h"
 #include "vbformat.h"
@@ -125,7 +126,8 @@ void replaceRows(HostDatabase& db, const DeclarationKey& key, const QString& tab
     const QList<ColumnInfo> columns = db.columns(table);
     const TableDef* def = findTableDef(table);
     const int keyCount = def ? def->integrityKeyCount : 0;
-    QStringList names, values, codeFields;
+    QStringList names, values;
+    QHash<QString, QString> codeFields;
     QVariantList valueBinds, codeBinds;
     for (qsizetype i = 0; i < columns.size(); ++i) {
         const QString name = columns[i].name.toLower();
@@ -136,15 +138,14 @@ void replaceRows(HostDatabase& db, const DeclarationKey& key, const QString& tab
         values.append(source.expression);
         valueBinds += source.values;
         if (i + 1 < columns.size()) {
-            codeFields.append(source.expression);
+            // The code's call lists the fields in this same column order.
+            codeFields.insert(name, source.expression);
             codeBinds += source.values;
         }
     }
     if (keyCount > 0) {
         // cnumero is the last column of every table that carries a code.
-        values.append(QStringLiteral("codigo_control(?, ") + codeFields.join(QStringLiteral(", ")) +
-                      QLatin1Char(')'));
-        valueBinds.append(integrityLayout(db, table, keyCount));
+        values.append(codigoControlSql(db, table, codeFields, keyCount));
         valueBinds += codeBinds;
     }
     db.execute(QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") +

@@ -21,10 +21,10 @@ QString brokenRule(const HostDatabase& db, const QString& series, const QString&
                              : QStringLiteral("%1 GLOB '*[^%2]*'").arg(column, QLatin1String(range));
     };
     QString broken = QStringLiteral("coalesce(%1, '') = '' OR %2 OR coalesce(%3, '') = '' OR %4 OR "
-                                    "NOT iso_date_ok(%5)")
+                                    "iso_date_ok(%5) = 0")
                          .arg(series, other(series, "A-Za-z0-9"), number, other(number, "0-9"), date);
     for (const QString& amount : amounts)
-        broken += QStringLiteral(" OR NOT amount_ok(%1)").arg(amount);
+        broken += QStringLiteral(" OR amount_ok(%1) = 0").arg(amount);
     return broken;
 }
 
