@@ -16,12 +16,12 @@ namespace {
 const QString KeyCondition = whereKey();
 
 /// The call of row_stamp over every column of `table`.
-QString rowStampSql(HostDatabase& db, const QString& table)
+QString tableStampSql(HostDatabase& db, const QString& table)
 {
     QStringList columns;
     for (const ColumnInfo& c : db.columns(table))
         columns.append(c.name);
-    return QStringLiteral("row_stamp(") + columns.join(QStringLiteral(", ")) + QLatin1Char(')');
+    return rowStampSql(db, columns);
 }
 
 constexpr qsizetype DigestSize = 32;
@@ -93,7 +93,7 @@ QByteArray declarationStamp(HostDatabase& db, const Declaration& declaration)
     QList<QByteArray> tables;
     for (const StoredTablePair& move : StoredTables) {
         const QString table = QLatin1String(move.saved);
-        tables.append(db.scalar(QStringLiteral("SELECT ") + rowStampSql(db, table) +
+        tables.append(db.scalar(QStringLiteral("SELECT ") + tableStampSql(db, table) +
                                     QStringLiteral(" FROM ") + table + KeyCondition,
                                 keyValues(declaration))
                           .toByteArray());

@@ -218,7 +218,7 @@ TableSums Get_Data(HostDatabase& db, const QString& table, const DeclarationKey&
         db.run(QStringLiteral("SELECT ") +
                    (vouchers ? QStringLiteral("mto_detcp, 0") : QStringLiteral("mto_base_p, mto_imp_p")) +
                    QStringLiteral(", row_count FROM (SELECT count(*) AS row_count, ") + sums +
-                   QStringLiteral(" FROM ") + table + whereKey() + QLatin1Char(')'),
+                   QStringLiteral(" FROM ") + table + whereKey() + QStringLiteral(") sums"),
                keyValues(key));
     TableSums result;
     if (row.next()) {

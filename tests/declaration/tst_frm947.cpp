@@ -609,6 +609,9 @@ private slots:
     void theOpeningOfALargeDeclarationCanBeStopped()
     {
         WindowFixture f;
+        if (f.host.db().onServer())
+            QSKIP("A server statement is not interrupted while it runs: the opening can only stop between "
+                  "statements, and the large declaration is generated with the file's own SQL.");
         LargeDeclaration large;
         large.ruc = Declarant;
         large.periodo = Periodo;

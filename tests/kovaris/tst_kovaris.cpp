@@ -28,7 +28,11 @@ private slots:
         IniFile ini(kovaIniPath());
         QVERIFY(ini.load());
         QCOMPARE(ini.value(QStringLiteral("Options"), QStringLiteral("SysPath")), folder);
-        QCOMPARE(ini.value(QStringLiteral("Options"), QStringLiteral("DBName")), integrator::DatabaseName);
+        // On a server the INI names the server's database the fixture made.
+        if (host.db().onServer())
+            QCOMPARE(ini.value(QStringLiteral("Options"), QStringLiteral("DBName")), host.session().rutaBaseDatos);
+        else
+            QCOMPARE(ini.value(QStringLiteral("Options"), QStringLiteral("DBName")), integrator::DatabaseName);
         QCOMPARE(ini.value(QStringLiteral("Options"), QStringLiteral("SystemDB")),
                  folder + QStringLiteral("KV000.MDW"));
 
