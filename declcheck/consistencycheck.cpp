@@ -138,7 +138,7 @@ private:
                 detail + CheckTables[Receipts].name + QStringLiteral(" WHERE ") +
                 SubmissionArgs::keyCondition() + QStringLiteral(" UNION ALL ") + detail +
                 CheckTables[CashSales].name + QStringLiteral(" WHERE ") + SubmissionArgs::keyCondition() +
-                QStringLiteral(") d GROUP BY tip_doc_per, upper(trim(num_doc_per))) r "
+                QStringLiteral(") AS detail GROUP BY tip_doc_per, upper(trim(num_doc_per))) r "
                                "ON r.tip_doc_per = s.tip_doc_per AND r.subject = upper(trim(s.num_doc_per)) "
                                "WHERE ") +
                 keyOf(QStringLiteral("s")) + QStringLiteral(" ORDER BY s.tip_doc_per, s.num_doc_per"),

@@ -1,5 +1,6 @@
 #include "dberror.h"
 
+#include "tabledefs.h"
 #include "vbformat.h"
 
 #include <QRegularExpression>
@@ -26,6 +27,34 @@ QString checkFailureText(const QString& message, const QString& statement)
         return column(m.captured(1)) +
                QStringLiteral(" está fuera del rango de %1 a %2.").arg(m.captured(2), m.captured(3));
     return message;
+}
+
+/// The server names a failed check by its constraint, "<table>_<column>_check" for the checks
+/// the tables are created with; the column's definition gives back the check the file quotes,
+/// so the message reads the same on both engines.
+QString serverCheckFailureText(const QString& message, const QString& statement)
+{
+    static const QRegularExpression violated(
+        QStringLiteral("relation \"(\\w+)\" violates check constraint \"(\\w+)_check\""));
+    const QRegularExpressionMatch m = violated.match(message);
+    const TableDef* table = m.hasMatch() ? findTableDef(m.captured(1)) : nullptr;
+    const QString prefix = m.captured(1) + QLatin1Char('_');
+    const ColumnDef* column = table && m.captured(2).startsWith(prefix, Qt::CaseInsensitive)
+                                  ? table->column(m.captured(2).mid(prefix.size()))
+                                  : nullptr;
+    if (!column)
+        return message;
+    switch (column->type) {
+    case ColumnType::Text:
+        return checkFailureText(QStringLiteral("length(%1) <= %2").arg(column->name).arg(column->size),
+                                statement);
+    case ColumnType::Byte:
+        return checkFailureText(column->name + QStringLiteral(" BETWEEN 0 AND 255"), statement);
+    case ColumnType::Integer:
+        return checkFailureText(column->name + QStringLiteral(" BETWEEN -32768 AND 32767"), statement);
+    default:
+        return message;
+    }
 }
 
 } // namespace
@@ -108,7 +137,7 @@ DbError DbError::fromServer(const QSqlError& error, const QString& statement)
         return DbError(ReadOnly, readOnlyText());
     else if (inClass("58") || inClass("XX"))
         return DbError(DiskError, DiskErrorText);
-    QString text = message.trimmed();
+    QString text = is("23514") ? serverCheckFailureText(message.trimmed(), statement) : message.trimmed();
     if (!statement.isEmpty() && number == General)
         text += QStringLiteral(" (") + statement.simplified().left(200) + QLatin1Char(')');
     return DbError(number, text);

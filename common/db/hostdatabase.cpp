@@ -21,11 +21,16 @@ QString isoDate(const QDate& date)
 {
     int y = 0, m = 0, d = 0;
     date.getDate(&y, &m, &d);
-    const char16_t text[10] = {char16_t(u'0' + y / 1000),     char16_t(u'0' + y / 100 % 10),
-                               char16_t(u'0' + y / 10 % 10),  char16_t(u'0' + y % 10),
-                               u'-',                          char16_t(u'0' + m / 10),
-                               char16_t(u'0' + m % 10),       u'-',
-                               char16_t(u'0' + d / 10),       char16_t(u'0' + d % 10)};
+    const char16_t text[10] = {char16_t(u'0' + y / 1000),
+                               char16_t(u'0' + y / 100 % 10),
+                               char16_t(u'0' + y / 10 % 10),
+                               char16_t(u'0' + y % 10),
+                               u'-',
+                               char16_t(u'0' + m / 10),
+                               char16_t(u'0' + m % 10),
+                               u'-',
+                               char16_t(u'0' + d / 10),
+                               char16_t(u'0' + d % 10)};
     return QString(reinterpret_cast<const QChar*>(text), 10);
 }
 
@@ -208,36 +213,104 @@ void* HostDatabase::nativeHandle() const
     return *static_cast<void* const*>(handle.constData());
 }
 
-QSqlQuery HostDatabase::prepared(const QString& sql)
+QSqlQuery HostDatabase::run(const QString& sql, const QVariantList& values)
 {
     if (m_hook)
         m_hook(sql);
+    // The query outlives a failure's undoing: a server frees a prepared statement only in a
+    // transaction that has not failed.
     QSqlQuery query(connection());
     query.setForwardOnly(true);
-    if (!query.prepare(sql))
-        throw failure(query.lastError(), sql);
+    if (m_depth == 0)
+        runStatement(query, sql, values);
+    else
+        inTransaction([&] { runStatement(query, sql, values); });
     return query;
 }
 
-QSqlQuery HostDatabase::run(const QString& sql, const QVariantList& values)
+void HostDatabase::runStatement(QSqlQuery& query, const QString& sql, const QVariantList& values)
 {
     // The server's driver prepares every statement it is given to prepare, and the server
     // prepares no SET, BEGIN or CREATE: those, which bind nothing, run as they are.
     if (onServer() && values.isEmpty()) {
-        if (m_hook)
-            m_hook(sql);
-        QSqlQuery query(connection());
-        query.setForwardOnly(true);
         if (!query.exec(sql))
             throw failure(query.lastError(), sql);
-        return query;
+        return;
     }
-    QSqlQuery query = prepared(sql);
+    if (!query.prepare(sql))
+        throw failure(query.lastError(), sql);
     for (const QVariant& v : values)
         query.addBindValue(storable(v));
     if (!query.exec())
         throw failure(query.lastError(), sql);
-    return query;
+}
+
+void HostDatabase::executeOnEngine(const QString& sql)
+{
+    // The file keeps its savepoint statements prepared: a nested transaction per row costs
+    // little.
+    if (onServer())
+        control(sql);
+    else
+        executeOnFile(sql, {});
+}
+
+void HostDatabase::control(const QString& sql)
+{
+    QSqlQuery query(connection());
+    if (!query.exec(sql))
+        throw failure(query.lastError(), sql);
+}
+
+template <typename Work> auto HostDatabase::inTransaction(Work work) -> decltype(work())
+{
+    if (m_lost)
+        throw *m_lost;
+    if (onServer()) {
+        // The server gives up the whole transaction at a failed statement, the file only that
+        // statement: a savepoint before each one lets the server undo the statement alone.
+        // Releasing the last one in the same exchange keeps them from piling up.
+        const QString point = QStringLiteral("st") + QString::number(m_depth);
+        try {
+            QString sql = QStringLiteral("SAVEPOINT ") + point;
+            if (m_statementPoint[m_depth])
+                sql = QStringLiteral("RELEASE SAVEPOINT ") + point + QStringLiteral("; ") + sql;
+            control(sql);
+        } catch (const DbError& e) {
+            m_lost = std::make_unique<DbError>(e);
+            throw;
+        }
+        m_statementPoint[m_depth] = true;
+    }
+    try {
+        return work();
+    } catch (const DbError& e) {
+        statementFailed(e);
+        throw;
+    }
+}
+
+void HostDatabase::statementFailed(const DbError& error)
+{
+    if (!onServer()) {
+        // After a full disk, an input/output error and a few others the file's engine rolls the
+        // whole transaction back by itself.
+        auto* handle = static_cast<sqlite3*>(m_handle ? m_handle : (m_handle = nativeHandle()));
+        if (handle && sqlite3_get_autocommit(handle))
+            m_lost = std::make_unique<DbError>(error);
+        return;
+    }
+    // A full disk or a failing disk ends the transaction as on the file, so both engines leave
+    // a caller the same state to go on from.
+    if (error.number() == DbError::DiskFull || error.number() == DbError::DiskError) {
+        m_lost = std::make_unique<DbError>(error);
+        return;
+    }
+    try {
+        control(QStringLiteral("ROLLBACK TO SAVEPOINT st") + QString::number(m_depth));
+    } catch (const DbError&) {
+        m_lost = std::make_unique<DbError>(error);
+    }
 }
 
 int HostDatabase::execute(const QString& sql, const QVariantList& values)
@@ -254,6 +327,13 @@ int HostDatabase::executeCached(const QString& sql, const QVariantList& values)
         return execute(sql, values);
     if (m_hook)
         m_hook(sql);
+    if (m_depth == 0)
+        return executeOnFile(sql, values);
+    return inTransaction([&] { return executeOnFile(sql, values); });
+}
+
+int HostDatabase::executeOnFile(const QString& sql, const QVariantList& values)
+{
     auto* handle = static_cast<sqlite3*>(m_handle ? m_handle : (m_handle = nativeHandle()));
     auto it = m_statements.find(sql);
     if (it == m_statements.end()) {
@@ -324,9 +404,10 @@ bool HostDatabase::exists(const QString& sql, const QVariantList& values)
 QStringList HostDatabase::tableNames()
 {
     QStringList names;
-    QSqlQuery query = run(onServer() ? QStringLiteral("SELECT c.relname FROM pg_catalog.pg_class c WHERE c.relkind "
-                                                      "= 'r' AND pg_catalog.pg_table_is_visible(c.oid)")
-                                     : QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"));
+    QSqlQuery query =
+        run(onServer() ? QStringLiteral("SELECT c.relname FROM pg_catalog.pg_class c WHERE c.relkind "
+                                        "= 'r' AND pg_catalog.pg_table_is_visible(c.oid)")
+                       : QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"));
     while (query.next()) {
         const TableDef* known = findTableDef(query.value(0).toString());
         names.append(known ? known->name : query.value(0).toString());
@@ -337,9 +418,10 @@ QStringList HostDatabase::tableNames()
 bool HostDatabase::hasTable(const QString& name)
 {
     if (onServer())
-        return exists(QStringLiteral("SELECT 1 FROM pg_catalog.pg_class c WHERE c.relkind = 'r' AND c.relname = "
-                                     "lower(?) AND pg_catalog.pg_table_is_visible(c.oid)"),
-                      {name});
+        return exists(
+            QStringLiteral("SELECT 1 FROM pg_catalog.pg_class c WHERE c.relkind = 'r' AND c.relname = "
+                           "lower(?) AND pg_catalog.pg_table_is_visible(c.oid)"),
+            {name});
     return exists(
         QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND upper(name) = upper(?)"),
         {name});
@@ -375,50 +457,87 @@ void HostDatabase::forgetSchema()
 
 void HostDatabase::beginTransaction(bool immediate)
 {
-    if (m_depth == 0 && onServer()) {
-        execute(QStringLiteral("BEGIN"));
+    if (m_lost)
+        throw *m_lost;
+    if (m_depth == 0) {
+        const QString begin =
+            immediate && !onServer() ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN");
+        if (m_hook)
+            m_hook(begin);
+        control(begin);
         // One writer at a time, as on the file: waiting writers queue on this lock (until the
         // lock timeout), so numbers read and raised inside stay unique.
-        if (immediate) {
+        if (immediate && onServer()) {
             try {
-                execute(QStringLiteral("SELECT pg_advisory_xact_lock(?)"), {WriterLockKey});
+                control(QStringLiteral("SELECT pg_advisory_xact_lock(") + QString::number(WriterLockKey) +
+                        QLatin1Char(')'));
             } catch (const DbError&) {
-                execute(QStringLiteral("ROLLBACK"));
+                try {
+                    control(QStringLiteral("ROLLBACK"));
+                } catch (const DbError&) {
+                }
                 throw;
             }
         }
-    } else if (m_depth == 0) {
-        execute(immediate ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
-    } else
-        executeCached(savepointStatement(QStringLiteral("SAVEPOINT sp"), m_depth));
+    } else {
+        if (m_statementPoint[m_depth] && onServer()) {
+            // The nested transaction's own savepoint takes over from the statement's.
+            control(QStringLiteral("RELEASE SAVEPOINT st") + QString::number(m_depth));
+            m_statementPoint[m_depth] = false;
+        }
+        const QString sql = savepointStatement(QStringLiteral("SAVEPOINT sp"), m_depth);
+        if (m_hook)
+            m_hook(sql);
+        executeOnEngine(sql);
+    }
     ++m_depth;
+    m_statementPoint.resize(m_depth + 1);
+    m_statementPoint[m_depth] = false;
 }
 
 void HostDatabase::commitTransaction()
 {
-    if (m_depth == 1)
-        execute(QStringLiteral("COMMIT"));
-    else
-        executeCached(savepointStatement(QStringLiteral("RELEASE sp"), m_depth - 1));
+    if (m_lost)
+        throw *m_lost;
+    const QString sql = m_depth == 1 ? QStringLiteral("COMMIT")
+                                     : savepointStatement(QStringLiteral("RELEASE sp"), m_depth - 1);
+    if (m_hook)
+        m_hook(sql);
+    executeOnEngine(sql);
     --m_depth;
 }
 
 void HostDatabase::rollbackTransaction()
 {
-    // The hook is for the work inside the transaction, never for undoing it.
-    auto hook = std::exchange(m_hook, nullptr);
     --m_depth;
+    if (m_lost) {
+        // The engine has undone the whole transaction already; on the server it waits, aborted,
+        // for the rollback that ends it. No savepoint of it is left to go back to.
+        if (m_depth == 0) {
+            auto* handle = onServer()
+                               ? nullptr
+                               : static_cast<sqlite3*>(m_handle ? m_handle : (m_handle = nativeHandle()));
+            if (onServer() || (handle && !sqlite3_get_autocommit(handle))) {
+                try {
+                    control(QStringLiteral("ROLLBACK"));
+                } catch (const DbError&) {
+                }
+            }
+            m_lost.reset();
+        }
+        forgetSchema();
+        return;
+    }
     try {
         if (m_depth == 0) {
-            execute(QStringLiteral("ROLLBACK"));
+            control(QStringLiteral("ROLLBACK"));
         } else {
-            execute(QStringLiteral("ROLLBACK TO sp%1").arg(m_depth));
-            execute(QStringLiteral("RELEASE sp%1").arg(m_depth));
+            control(QStringLiteral("ROLLBACK TO sp%1").arg(m_depth));
+            control(QStringLiteral("RELEASE sp%1").arg(m_depth));
         }
     } catch (const DbError&) {
         // SQLite may already have rolled back after certain errors; nothing more to undo.
     }
-    m_hook = std::move(hook);
     forgetSchema();
 }
 

@@ -6,6 +6,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
+#include <QVarLengthArray>
 #include <QVariant>
 #include <functional>
 #include <memory>
@@ -74,6 +75,11 @@ public:
     void commitTransaction();
     void rollbackTransaction();
     int transactionDepth() const { return m_depth; }
+    /// True when the engine itself ended the open transaction after a failure (the file rolls
+    /// back on a full disk or an input/output error; a server whose statement could not be
+    /// undone on its own): every later statement of it fails with that failure, and only the
+    /// rollback is left to do.
+    bool transactionLost() const { return m_lost != nullptr; }
 
 private:
     /// The server lock every writing transaction holds, as the file's single writer lock.
@@ -81,9 +87,17 @@ private:
 
     HostDatabase(QString path, QString connectionName);
     static std::unique_ptr<HostDatabase> openServer(const QString& address, const Options& options);
-    QSqlQuery prepared(const QString& sql);
     DbError failure(const QSqlError& error, const QString& sql = {}) const;
     QList<ColumnInfo> serverColumns(const QString& table);
+    void runStatement(QSqlQuery& query, const QString& sql, const QVariantList& values);
+    int executeOnFile(const QString& sql, const QVariantList& values);
+    /// Runs a statement of the open transaction so that its failure undoes that statement alone,
+    /// on both engines, and notices a transaction the engine ended.
+    template <typename Work> auto inTransaction(Work work) -> decltype(work());
+    void statementFailed(const DbError& error);
+    /// Runs one of the layer's own statements (transaction control), no hook and no guard.
+    void control(const QString& sql);
+    void executeOnEngine(const QString& sql);
 
     QString m_path;
     QString m_connectionName;
@@ -94,6 +108,9 @@ private:
     std::function<void(const QString&)> m_hook;
     void* m_handle = nullptr; ///< the engine's connection, once asked for
     int m_depth = 0;
+    /// Per depth of the open transaction: whether the server's statement savepoint is set.
+    QVarLengthArray<bool, 8> m_statementPoint;
+    std::unique_ptr<DbError> m_lost; ///< why the engine ended the open transaction
 };
 
 /// A transaction as a scope guard: commit() makes it stick, leaving the scope without it

@@ -311,6 +311,160 @@ private slots:
         QCOMPARE(db.transactionDepth(), 0);
     }
 
+    /// On both engines a failed statement of a transaction undoes itself alone: the rows written
+    /// before and after it are kept, and the message reads the same.
+    void failedStatementUndoesItselfAlone_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QVariantList>("values");
+        QTest::addColumn<int>("number");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("duplicate key") << QStringLiteral("INSERT INTO ERROR (CodError, DescError) VALUES (?, ?)")
+                                       << QVariantList{QStringLiteral("0151"), QStringLiteral("x")}
+                                       << DbError::DuplicateKey << QString();
+        QTest::newRow("text too long")
+            << QStringLiteral("INSERT INTO ERROR (CodError, DescError) VALUES (?, ?)")
+            << QVariantList{QStringLiteral("12345"), QStringLiteral("x")} << DbError::FieldTooSmall
+            << QStringLiteral("El valor de la columna CodError de la tabla ERROR tiene más de 4 caracteres.");
+        QTest::newRow("number out of range")
+            << QStringLiteral("INSERT INTO SPOOL (CodRep, Secuencia, Archivo, Fecha, tip_doc_d) VALUES (?, ?, ?, ?, ?)")
+            << QVariantList{QStringLiteral("0947"), QStringLiteral("1"), QStringLiteral("R1.TXT"),
+                            QStringLiteral("2005-07-01 10:00:00"), 300}
+            << DbError::FieldTooSmall
+            << QStringLiteral("El valor de la columna tip_doc_d de la tabla SPOOL está fuera del rango de 0 a 255.");
+        QTest::newRow("no such table") << QStringLiteral("DELETE FROM NINGUNA WHERE x = ?") << QVariantList{1}
+                                       << DbError::NoSuchTable << QString();
+    }
+
+    void failedStatementUndoesItselfAlone()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QVariantList, values);
+        QFETCH(int, number);
+        QFETCH(QString, text);
+        TestHost host;
+        HostDatabase& db = host.db();
+        const QString insert = QStringLiteral("INSERT INTO ERROR (CodError, DescError) VALUES (?, ?)");
+        {
+            Transaction transaction(db, Transaction::Immediate);
+            db.execute(insert, {QStringLiteral("A001"), QStringLiteral("antes")});
+            try {
+                db.execute(sql, values);
+                QFAIL("the statement did not fail");
+            } catch (const DbError& e) {
+                QVERIFY2(e.number() == number, qPrintable(e.text()));
+                if (!text.isEmpty())
+                    QCOMPARE(e.text(), text);
+            }
+            QVERIFY(!db.transactionLost());
+            db.execute(insert, {QStringLiteral("A002"), QStringLiteral("después")});
+            transaction.commit();
+        }
+        QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM ERROR WHERE CodError IN ('A001', 'A002')")).toInt(),
+                 2);
+        QVERIFY(!db.exists(QStringLiteral("SELECT 1 FROM SPOOL WHERE Archivo = 'R1.TXT'")));
+    }
+
+    /// A transaction the engine ended by itself (the file undoes it all when a writing statement
+    /// is interrupted, as after a full disk; the server when its connection is gone): nothing of
+    /// it runs afterwards outside a transaction, and the rollback that closes it is clean.
+    void statementsAfterTheEngineEndedTheTransactionFail()
+    {
+        TestHost host;
+        HostDatabase& db = host.db();
+        const QString count = QStringLiteral("SELECT count(*) FROM ERROR");
+        const int before = db.scalar(count).toInt();
+        int ending = 0;
+        {
+            Transaction transaction(db, Transaction::Immediate);
+            db.execute(QStringLiteral("DELETE FROM ERROR WHERE CodError = ?"), {QStringLiteral("0151")});
+            try {
+                if (db.onServer()) {
+                    std::unique_ptr<HostDatabase> other = HostDatabase::open(host.session().rutaBaseDatos);
+                    other->scalar(QStringLiteral("SELECT pg_terminate_backend(?)"),
+                                  {db.scalar(QStringLiteral("SELECT pg_backend_pid()"))});
+                    db.execute(QStringLiteral("DELETE FROM ERROR WHERE CodError = ?"), {QStringLiteral("0152")});
+                } else {
+                    ProgressWatch stop(db, [] { return false; });
+                    db.execute(QStringLiteral(
+                        "UPDATE ERROR SET DescError = DescError WHERE (WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
+                        "SELECT i + 1 FROM n WHERE i < 10000000) SELECT count(*) FROM n) > 0"));
+                }
+                QFAIL("the statement was not stopped");
+            } catch (const DbError& e) {
+                ending = e.number();
+            }
+            QVERIFY(db.transactionLost());
+            // The rest of the transaction fails as it began to, rather than run on its own.
+            for (const QString& sql : {QStringLiteral("DELETE FROM ERROR"), QStringLiteral("SELECT 1")}) {
+                try {
+                    db.execute(sql);
+                    QFAIL(qPrintable(sql + QStringLiteral(" ran after the transaction ended")));
+                } catch (const DbError& e) {
+                    QCOMPARE(e.number(), ending);
+                }
+            }
+            QVERIFY_THROWS_EXCEPTION(DbError, transaction.commit());
+        }
+        QCOMPARE(db.transactionDepth(), 0);
+        QVERIFY(!db.transactionLost());
+        if (db.onServer())
+            host.reopenDatabase();
+        QCOMPARE(host.db().scalar(count).toInt(), before);
+        Transaction next(host.db());
+        host.db().execute(QStringLiteral("DELETE FROM ERROR WHERE CodError = ?"), {QStringLiteral("0151")});
+        next.commit();
+        QCOMPARE(host.db().scalar(count).toInt(), before - 1);
+    }
+
+    /// A writer that finds another holding the database waits its busy time and then says
+    /// "Base esta bloqueda", on both engines.
+    void writerWaitsThenReportsTheLock()
+    {
+        TestHost host;
+        std::unique_ptr<HostDatabase> holder = HostDatabase::open(host.session().rutaBaseDatos);
+        Transaction held(*holder, Transaction::Immediate);
+        holder->execute(QStringLiteral("DELETE FROM ERROR WHERE CodError = ?"), {QStringLiteral("0151")});
+        HostDatabase::Options quick;
+        quick.busyTimeoutMs = 300;
+        std::unique_ptr<HostDatabase> waiting = HostDatabase::open(host.session().rutaBaseDatos, quick);
+        try {
+            Transaction transaction(*waiting, Transaction::Immediate);
+            waiting->execute(QStringLiteral("DELETE FROM ERROR WHERE CodError = ?"), {QStringLiteral("0152")});
+            QFAIL("the second writer was let in");
+        } catch (const DbError& e) {
+            QCOMPARE(openErrorText(e), QStringLiteral(" 3051- Base esta bloqueda"));
+        }
+        QCOMPARE(waiting->transactionDepth(), 0);
+        QVERIFY(waiting->exists(QStringLiteral("SELECT 1 FROM ERROR WHERE CodError = ?"), {QStringLiteral("0152")}));
+    }
+
+    /// A server that cannot be reached is reported (the text, a line feed and the number) rather
+    /// than waited for.
+    void unreachableServerIsReported_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::newRow("nothing listens") << QStringLiteral("postgresql://kova@127.0.0.1:1/kova");
+        QTest::newRow("unknown host") << QStringLiteral("postgresql://kova@servidor.invalid:5432/kova");
+    }
+
+    void unreachableServerIsReported()
+    {
+        QFETCH(QString, address);
+        HostDatabase::Options quick;
+        quick.busyTimeoutMs = 1000;
+        try {
+            HostDatabase::open(address, quick);
+            QFAIL("an unreachable server was opened");
+        } catch (const DbError& e) {
+            const QString text = openErrorText(e);
+            QVERIFY2(text.startsWith(QStringLiteral("No se puede conectar con la base de datos ") + address +
+                                     QStringLiteral(": ")),
+                     qPrintable(text));
+            QVERIFY2(text.endsWith(QStringLiteral("\n 3000")), qPrintable(text));
+        }
+    }
+
     void openFailures()
     {
         TestHost host;

@@ -230,7 +230,7 @@ private slots:
     {
         QFETCH(QString, fault);
         QFETCH(QString, message);
-        TestHost host;
+        TestHost host(TestHost::WithModuleTables, TestHost::File);
         SavedDeclaration::oneReceipt().store(host.db());
         host.closeDatabase();
 
@@ -253,6 +253,33 @@ private slots:
             m_declcheck.run(host.iniFolder(), {SavedDeclaration::oneReceipt().commandLine()});
         QVERIFY2(run.mismatch(2, message).isEmpty(), qPrintable(run.mismatch(2, message)));
         QVERIFY(!run.errors.contains(QStringLiteral("bloqueda")));
+    }
+
+    /// `kovaris init FOLDER --db ADDRESS` gives the server the host a file would get (the same
+    /// tables, columns and first rows) and names the server in DBName.
+    void initOnTheServerGivesTheHostOfTheFile()
+    {
+        if (ScratchServerDatabase::testServer().isEmpty())
+            QSKIP("needs a test server (DECL_TEST_DB)");
+        QTemporaryDir dir;
+        const QString fileIni = dir.filePath(QStringLiteral("ini-file"));
+        const QString serverIni = dir.filePath(QStringLiteral("ini-server"));
+        QVERIFY(QDir().mkpath(fileIni) && QDir().mkpath(serverIni));
+        ScratchServerDatabase server;
+        const ProgramRunner kovaris(QStringLiteral("kovaris"));
+        const ChildRun onFile = kovaris.run(fileIni, {QStringLiteral("init"), dir.filePath(QStringLiteral("file"))});
+        QVERIFY2(onFile.mismatch(0, QString()).isEmpty(), qPrintable(onFile.mismatch(0, QString())));
+        const ChildRun onServer = kovaris.run(
+            serverIni, {QStringLiteral("init"), dir.filePath(QStringLiteral("server")), QStringLiteral("--db"),
+                        server.address()});
+        QVERIFY2(onServer.exitCode == 0, qPrintable(onServer.errors));
+        IniFile ini(iniPath(serverIni));
+        QVERIFY(ini.load());
+        QCOMPARE(ini.value(kovaini::Section, kovaini::DBName), server.address());
+        std::unique_ptr<HostDatabase> file = HostDatabase::open(
+            QDir(dir.filePath(QStringLiteral("file"))).filePath(integrator::DatabaseName));
+        std::unique_ptr<HostDatabase> host = HostDatabase::open(server.address());
+        QCOMPARE(databaseContents(*host), databaseContents(*file));
     }
 
     void userNameLongerThanTheSpoolTakesIsNamed()

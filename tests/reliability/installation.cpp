@@ -82,14 +82,19 @@ bool copyTree(const QString& from, const QString& to)
     return true;
 }
 
-Installation::Installation()
+Installation::Installation(Engine engine)
 {
+    if (engine == Server)
+        m_server = std::make_unique<ScratchServerDatabase>();
     m_ini = m_dir.filePath(QStringLiteral("windir"));
     m_root = m_dir.filePath(QStringLiteral("kova")) + QLatin1Char('/');
     QDir().mkpath(m_ini);
     QDir().mkpath(importFolder());
     QDir().mkpath(m_dir.filePath(QStringLiteral("locks")));
-    const Finished init = run(QStringLiteral("kovaris"), {QStringLiteral("init"), m_root});
+    QStringList initArguments = {QStringLiteral("init"), m_root};
+    if (m_server)
+        initArguments += {QStringLiteral("--db"), m_server->address()};
+    const Finished init = run(QStringLiteral("kovaris"), initArguments);
     const Finished setup = run(QStringLiteral("declsetup"), {});
     m_valid = init.exitCode == 0 && setup.exitCode == 0 && !init.crashed && !setup.crashed;
     if (!m_valid)
@@ -98,6 +103,8 @@ Installation::Installation()
 
 QString Installation::databasePath() const
 {
+    if (m_server)
+        return m_server->address();
     return m_root + integrator::DatabaseName;
 }
 
@@ -241,6 +248,9 @@ QStringList staleCodes(HostDatabase& db, const QString& table)
 
 QString integrityCheck(HostDatabase& db)
 {
+    // The server keeps its own pages whole; what is checked there is the rows (faults()).
+    if (db.onServer())
+        return QStringLiteral("ok");
     QSqlQuery query = db.run(QStringLiteral("PRAGMA integrity_check"));
     QStringList lines;
     while (query.next())

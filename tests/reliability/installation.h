@@ -1,5 +1,7 @@
 #pragma once
 
+#include "scratchserver.h"
+
 #include <QByteArray>
 #include <QProcess>
 #include <QString>
@@ -49,7 +51,10 @@ private:
 /// run as the real programs, with a copy of its state to go back to.
 class Installation {
 public:
-    Installation();
+    /// The host database on the file, or on a database of its own on the test server
+    /// (DECL_TEST_DB), made by `kovaris init --db`.
+    enum Engine { File, Server };
+    explicit Installation(Engine engine = File);
     bool isValid() const { return m_valid; }
 
     QString root() const { return m_root; } ///< ends with "/"
@@ -78,6 +83,7 @@ public:
     QString writeImportFile(const QString& ruc, const QString& key, const QStringList& lines) const;
 
 private:
+    std::unique_ptr<ScratchServerDatabase> m_server;
     QTemporaryDir m_dir;
     QString m_root;
     QString m_ini;

@@ -47,11 +47,16 @@ private slots:
         // The engine the installation runs on; a server engine joins as a row of its own.
         QTest::addColumn<QString>("engine");
         QTest::newRow("sqlite") << QStringLiteral("sqlite");
+        QTest::newRow("postgresql") << QStringLiteral("postgresql");
     }
 
     void roundsOfWriters()
     {
-        Installation kova;
+        QFETCH(QString, engine);
+        const bool server = engine == QLatin1String("postgresql");
+        if (server && ScratchServerDatabase::testServer().isEmpty())
+            QSKIP("needs a test server (DECL_TEST_DB)");
+        Installation kova(server ? Installation::Server : Installation::File);
         QVERIFY(kova.isValid());
         QSet<QString> reports;
         int saved = 0, imported = 0, sent = 0, locked = 0, writers = 0;

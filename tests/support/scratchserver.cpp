@@ -42,9 +42,9 @@ QString ScratchServerDatabase::testServer()
     return qEnvironmentVariable("DECL_TEST_DB");
 }
 
-ScratchServerDatabase::ScratchServerDatabase()
+ScratchServerDatabase::ScratchServerDatabase(bool wanted)
 {
-    const std::optional<ServerAddress> server = parseServerAddress(testServer());
+    const std::optional<ServerAddress> server = wanted ? parseServerAddress(testServer()) : std::nullopt;
     if (!server)
         return;
     m_name = QStringLiteral("decl_") + QUuid::createUuid().toString(QUuid::Id128);

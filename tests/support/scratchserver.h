@@ -7,7 +7,8 @@
 /// object goes. Without DECL_TEST_DB the tests run on the file and address() is empty.
 class ScratchServerDatabase {
 public:
-    ScratchServerDatabase();
+    /// `wanted` false keeps the tests of this object on the file whatever DECL_TEST_DB says.
+    explicit ScratchServerDatabase(bool wanted = true);
     ~ScratchServerDatabase();
     ScratchServerDatabase(const ScratchServerDatabase&) = delete;
     ScratchServerDatabase& operator=(const ScratchServerDatabase&) = delete;

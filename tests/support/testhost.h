@@ -17,7 +17,10 @@
 class TestHost {
 public:
     enum Tables { HostOnly, WithModuleTables };
-    explicit TestHost(Tables tables = WithModuleTables);
+    /// Where the host database is: on the test server when DECL_TEST_DB names one, or always on
+    /// the file.
+    enum Engine { TestEngine, File };
+    explicit TestHost(Tables tables = WithModuleTables, Engine engine = TestEngine);
     ~TestHost();
     TestHost(const TestHost&) = delete;
     TestHost& operator=(const TestHost&) = delete;
@@ -46,3 +49,7 @@ private:
     HostUtilities m_host;
     std::unique_ptr<HostDatabase> m_db;
 };
+
+/// Every table of the database with its columns and every row, as text, in an order both engines
+/// give alike: what a copy or a fresh host must give back.
+QString databaseContents(HostDatabase& db);
