@@ -167,6 +167,9 @@ private slots:
         SaveFixture f;
         HostDatabase& db = f.host.db();
         saveDeclarationForm(db, sampleForm(), Clock::today());
+        if (db.onServer())
+            QSKIP("A server statement is not interrupted while it runs: the save stops only between "
+                  "statements.");
         const QStringList before = stored(db);
         // Enough vouchers for the engine to ask several times whether to go on.
         db.execute(

@@ -55,8 +55,10 @@ private slots:
         db.execute(QStringLiteral("DELETE FROM ERROR WHERE CodError IN ('0001', '0871', '0228')"));
         db.execute(QStringLiteral("UPDATE ERROR SET DescError = 'TEXTO PROPIO' WHERE CodError = '0221'"));
         const int errorRows = db.scalar(QStringLiteral("SELECT count(*) FROM ERROR")).toInt() + 3;
+        // The same host again: the server's database when the fixture made one there.
+        const QString server = host.db().onServer() ? host.session().rutaBaseDatos : QString();
         host.closeDatabase();
-        const integrator::InitResult again = integrator::initIntegrator(folder, host.iniFolder());
+        const integrator::InitResult again = integrator::initIntegrator(folder, host.iniFolder(), server);
         QVERIFY(again.alreadyExisted);
         host.reopenDatabase();
         QCOMPARE(host.db()
