@@ -167,10 +167,12 @@ void writeDetail(HostDatabase& db, const DeclarationForm& form)
 {
     const DeclarationKey& key = form.key;
     // A company keeps its business name only, a person the three parts of the name.
+    const QString company = QStringLiteral("substr(s.num_doc_per, 1, 2) = '20'");
     const auto part = [&](const QString& column, bool companyKeeps) -> Source {
-        return {QStringLiteral("CASE WHEN substr(s.num_doc_per, 1, 2) ") +
-                    (companyKeeps ? QStringLiteral("=") : QStringLiteral("<>")) +
-                    QStringLiteral(" '20' THEN coalesce(s.") + column + QStringLiteral(", '') ELSE '' END"),
+        // NOT of the comparison rather than "= 0": the server has no truth values as numbers.
+        return {QStringLiteral("CASE WHEN ") +
+                    (companyKeeps ? company : QStringLiteral("NOT (") + company + QLatin1Char(')')) +
+                    QStringLiteral(" THEN coalesce(s.") + column + QStringLiteral(", '') ELSE '' END"),
                 {}};
     };
     QHash<QString, Source> subject =
