@@ -38,7 +38,9 @@ function(decl_add_test name)
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} Qt6::Test decl_testsupport)
     decl_setup_target(${name})
-    add_test(NAME ${name} COMMAND ${name})
+    # Without Qt Test's crash handler an exception that escapes a test ends the run at once (the
+    # handler's own abort can otherwise repeat until the watchdog).
+    add_test(NAME ${name} COMMAND ${name} -nocrashhandler)
     if(NOT ARG_TIMEOUT)
         set(ARG_TIMEOUT 600)
     endif()
@@ -59,7 +61,7 @@ function(decl_add_x11_test name)
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} Qt6::Test decl_testsupport)
     decl_setup_target(${name})
-    add_test(NAME ${name} COMMAND ${XVFB_RUN} -a $<TARGET_FILE:${name}>)
+    add_test(NAME ${name} COMMAND ${XVFB_RUN} -a $<TARGET_FILE:${name}> -nocrashhandler)
     decl_test_tmpdir(${name} tmpdir)
     set_tests_properties(${name} PROPERTIES
         TIMEOUT 600

@@ -16,12 +16,12 @@ namespace {
 const QString KeyCondition = whereKey();
 
 /// The call of row_stamp over every column of `table`.
-QString rowStampSql(HostDatabase& db, const QString& table)
+QString tableStampSql(HostDatabase& db, const QString& table)
 {
     QStringList columns;
     for (const ColumnInfo& c : db.columns(table))
         columns.append(c.name);
-    return QStringLiteral("row_stamp(") + columns.join(QStringLiteral(", ")) + QLatin1Char(')');
+    return rowStampSql(db, columns);
 }
 
 constexpr qsizetype DigestSize = 32;
@@ -29,9 +29,12 @@ constexpr qsizetype StampSize = DigestSize + 16;
 
 /// The moment the connection stands at, as 16 bytes: the database's count of commits made by
 /// other connections (PRAGMA data_version), then the rows this connection has written
-/// (total_changes()). Equal moments mean nobody wrote to the database in between.
+/// (total_changes()). Equal moments mean nobody wrote to the database in between. The server
+/// keeps no such count: there a stamp has no moment, and the move always stamps the rows again.
 QByteArray momentOf(HostDatabase& db)
 {
+    if (db.onServer())
+        return {};
     QSqlQuery query =
         db.run(QStringLiteral("SELECT data_version, total_changes() FROM pragma_data_version()"));
     if (!query.next())
@@ -90,7 +93,7 @@ QByteArray declarationStamp(HostDatabase& db, const Declaration& declaration)
     QList<QByteArray> tables;
     for (const StoredTablePair& move : StoredTables) {
         const QString table = QLatin1String(move.saved);
-        tables.append(db.scalar(QStringLiteral("SELECT ") + rowStampSql(db, table) +
+        tables.append(db.scalar(QStringLiteral("SELECT ") + tableStampSql(db, table) +
                                     QStringLiteral(" FROM ") + table + KeyCondition,
                                 keyValues(declaration))
                           .toByteArray());
@@ -102,10 +105,12 @@ QByteArray declarationStamp(HostDatabase& db, const Declaration& declaration)
 
 QByteArray stampAfterOwnWrites(HostDatabase& db, const QByteArray& stamp)
 {
+    if (stamp.size() != StampSize)
+        return stamp;
     const QByteArray now = momentOf(db);
     // Another connection's commit since the stamp leaves the stamp as it was: the move then
     // reads the rows again.
-    if (stamp.size() != StampSize || !sameCommits(stamp.mid(DigestSize), now))
+    if (!sameCommits(stamp.mid(DigestSize), now))
         return stamp;
     return stamp.left(DigestSize) + now;
 }

@@ -11,12 +11,18 @@ namespace {
 /// The rules a receipt's or voucher's fields keep, as a condition true for a row that breaks
 /// one: a series of letters and digits, a number of digits (neither empty), a date, amounts that
 /// are blank or numbers.
-QString brokenRule(const QString& series, const QString& number, const QString& date,
+QString brokenRule(const HostDatabase& db, const QString& series, const QString& number, const QString& date,
                    const QStringList& amounts)
 {
-    QString broken = QStringLiteral("coalesce(%1, '') = '' OR %1 GLOB '*[^A-Za-z0-9]*' OR "
-                                    "coalesce(%2, '') = '' OR %2 GLOB '*[^0-9]*' OR iso_date_ok(%3) = 0")
-                         .arg(series, number, date);
+    // A character outside the class: the file's pattern match, the server's regular expression
+    // (on the plain text, as the server's case-insensitive text would match it ignoring case).
+    const auto other = [&db](const QString& column, const char* range) {
+        return db.onServer() ? QStringLiteral("%1::text ~ '[^%2]'").arg(column, QLatin1String(range))
+                             : QStringLiteral("%1 GLOB '*[^%2]*'").arg(column, QLatin1String(range));
+    };
+    QString broken = QStringLiteral("coalesce(%1, '') = '' OR %2 OR coalesce(%3, '') = '' OR %4 OR "
+                                    "iso_date_ok(%5) = 0")
+                         .arg(series, other(series, "A-Za-z0-9"), number, other(number, "0-9"), date);
     for (const QString& amount : amounts)
         broken += QStringLiteral(" OR amount_ok(%1) = 0").arg(amount);
     return broken;
@@ -25,6 +31,14 @@ QString brokenRule(const QString& series, const QString& number, const QString& 
 QString document(const QString& series, const QString& number)
 {
     return series + QLatin1Char('-') + number;
+}
+
+/// The order the rows were written in: the file's row number; on the server the rows' place in
+/// the table, where a row that was changed has moved to the end.
+QString writtenOrder(const HostDatabase& db)
+{
+    return db.onServer() ? QStringLiteral(" ORDER BY ctid LIMIT 1")
+                         : QStringLiteral(" ORDER BY rowid LIMIT 1");
 }
 
 } // namespace
@@ -40,20 +54,21 @@ std::optional<QString> unstorableBoxes(const QMap<int, QString>& boxes)
 std::optional<QString> unstorableDetail(HostDatabase& db)
 {
     // The first row that breaks a rule, in the order the rows were written.
-    QSqlQuery receipts = db.run(
-        QStringLiteral("SELECT num_doc_per, num_serie_cp, num_cp FROM TMPF947PDET WHERE ") +
-        brokenRule(QStringLiteral("num_serie_cp"), QStringLiteral("num_cp"), QStringLiteral("fec_emision_cp"),
-                   {QStringLiteral("mto_base_p"), QStringLiteral("mto_imp_p")}) +
-        QStringLiteral(" ORDER BY rowid LIMIT 1"));
+    QSqlQuery receipts =
+        db.run(QStringLiteral("SELECT num_doc_per, num_serie_cp, num_cp FROM TMPF947PDET WHERE ") +
+               brokenRule(db, QStringLiteral("num_serie_cp"), QStringLiteral("num_cp"),
+                          QStringLiteral("fec_emision_cp"),
+                          {QStringLiteral("mto_base_p"), QStringLiteral("mto_imp_p")}) +
+               writtenOrder(db));
     if (receipts.next())
         return QStringLiteral("El comprobante de percepción %1 del sujeto %2 tiene datos no válidos.")
             .arg(document(receipts.value(1).toString(), receipts.value(2).toString()),
                  receipts.value(0).toString());
     QSqlQuery vouchers =
         db.run(QStringLiteral("SELECT num_doc_per, num_serie_detcp, num_detcp FROM TMPF947PDETCP WHERE ") +
-               brokenRule(QStringLiteral("num_serie_detcp"), QStringLiteral("num_detcp"),
+               brokenRule(db, QStringLiteral("num_serie_detcp"), QStringLiteral("num_detcp"),
                           QStringLiteral("fec_emis_detcp"), {QStringLiteral("mto_detcp")}) +
-               QStringLiteral(" ORDER BY rowid LIMIT 1"));
+               writtenOrder(db));
     if (vouchers.next())
         return QStringLiteral("El comprobante de pago %1 del sujeto %2 tiene datos no válidos.")
             .arg(document(vouchers.value(1).toString(), vouchers.value(2).toString()),

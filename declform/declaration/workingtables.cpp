@@ -2,6 +2,7 @@
 
 #include "hostdatabase.h"
 #include "integrity.h"
+#include "opendb.h"
 #include "storeddeclaration.h"
 #include "tabledefs.h"
 #include "vbformat.h"
@@ -94,6 +95,13 @@ QString wholeUnits(const QString& amount)
 }
 
 } // namespace
+
+std::unique_ptr<HostDatabase> openForEditing(const Session& session, const HostDatabase::Options& options)
+{
+    std::unique_ptr<HostDatabase> db = AbreBaseDatos(session, options);
+    createPrivateWorkingTables(*db);
+    return db;
+}
 
 void loadWorkingTables(HostDatabase& db, const StoredDeclaration& declaration,
                        const std::function<bool()>& tick)
@@ -210,7 +218,7 @@ TableSums Get_Data(HostDatabase& db, const QString& table, const DeclarationKey&
         db.run(QStringLiteral("SELECT ") +
                    (vouchers ? QStringLiteral("mto_detcp, 0") : QStringLiteral("mto_base_p, mto_imp_p")) +
                    QStringLiteral(", row_count FROM (SELECT count(*) AS row_count, ") + sums +
-                   QStringLiteral(" FROM ") + table + whereKey() + QStringLiteral(") AS sums"),
+                   QStringLiteral(" FROM ") + table + whereKey() + QStringLiteral(") sums"),
                keyValues(key));
     TableSums result;
     if (row.next()) {

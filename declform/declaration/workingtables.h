@@ -1,16 +1,24 @@
 #pragma once
 
 #include "declarationkey.h"
+#include "hostdatabase.h"
 #include "money.h"
 
 #include <QList>
 #include <QString>
 #include <functional>
+#include <memory>
 
-class HostDatabase;
+struct Session;
 
 // The working tables TMPF947PCAB (subjects), TMPF947PDET (receipts and cash sales) and
 // TMPF947PDETCP (payment vouchers) hold the one declaration being edited.
+
+/// Opens the host database for editing declarations (AbreBaseDatos) with working tables of the
+/// connection's own, of the same names and columns: two users editing at once on one host
+/// database each keep their own detail. Throws DbError.
+std::unique_ptr<HostDatabase> openForEditing(const Session& session,
+                                             const HostDatabase::Options& options = HostDatabase::Options{});
 
 /// Empties the working tables and fills them with the detail of a stored declaration: from the
 /// module tables for a saved one, from the history tables of its sending for a sent one. A

@@ -49,9 +49,22 @@ enum DetailColumn {
     VoucherMonto,
 };
 
+/// A number that tells the rows of a table apart while the statements are read: the file's row
+/// number; on the server the row's place in the table (page and item) as one number.
+QString rowId(const HostDatabase& db, const char* alias)
+{
+    return db.onServer() ? QStringLiteral("((%1.ctid::text::point)[0]::bigint * 65536 + "
+                                          "(%1.ctid::text::point)[1]::bigint)")
+                               .arg(QLatin1String(alias))
+                         : QLatin1String(alias) + QStringLiteral(".rowid");
+}
+
 // Subjects, receipts and cash sales are read in this one order of the subjects, so each
 // statement goes through the subjects in step with the others.
-const QString SubjectOrder = QStringLiteral(" ORDER BY s.num_doc_per, s.tip_doc_per, s.rowid");
+QString subjectOrder(const HostDatabase& db)
+{
+    return QStringLiteral(" ORDER BY s.num_doc_per, s.tip_doc_per, ") + rowId(db, "s");
+}
 
 /// The declaration's key on the columns of `alias`, for a saved or a sent declaration.
 QString keyOn(const StoredDeclaration& declaration, const QString& alias)
@@ -64,22 +77,24 @@ QString table(const StoredDeclaration& declaration, const char* name)
     return storedTable(QLatin1String(name), declaration.enviada);
 }
 
-QString subjectsSql(const StoredDeclaration& declaration)
+QString subjectsSql(const HostDatabase& db, const StoredDeclaration& declaration)
 {
-    return QStringLiteral("SELECT s.rowid, s.num_doc_per, s.tip_doc_per, s.des_razon, s.des_apellido_p, "
+    return QStringLiteral("SELECT ") + rowId(db, "s") +
+           QStringLiteral(", s.num_doc_per, s.tip_doc_per, s.des_razon, s.des_apellido_p, "
                           "s.des_apellido_m, s.des_nombres, s.mto_base_p, s.mto_imp_p FROM ") +
            table(declaration, "F947PCAB") + QStringLiteral(" s WHERE ") +
-           keyOn(declaration, QStringLiteral("s")) + SubjectOrder;
+           keyOn(declaration, QStringLiteral("s")) + subjectOrder(db);
 }
 
 /// The receipts of every subject with their vouchers: one row for a receipt without vouchers;
 /// no row for a subject without receipts.
-QString receiptsSql(const StoredDeclaration& declaration)
+QString receiptsSql(const HostDatabase& db, const StoredDeclaration& declaration)
 {
-    return QStringLiteral(
-               "SELECT s.rowid, r.rowid, r.num_serie_cp, r.num_cp, r.fec_emision_cp, r.mto_base_p, "
-               "r.mto_imp_p, v.tip_doc_detcp, v.rowid, v.num_serie_detcp, v.num_detcp, "
-               "v.fec_emis_detcp, v.mto_detcp FROM ") +
+    return QStringLiteral("SELECT ") + rowId(db, "s") + QStringLiteral(", ") + rowId(db, "r") +
+           QStringLiteral(", r.num_serie_cp, r.num_cp, r.fec_emision_cp, r.mto_base_p, r.mto_imp_p, "
+                          "v.tip_doc_detcp, ") +
+           rowId(db, "v") +
+           QStringLiteral(", v.num_serie_detcp, v.num_detcp, v.fec_emis_detcp, v.mto_detcp FROM ") +
            table(declaration, "F947PCAB") + QStringLiteral(" s JOIN ") + table(declaration, "F947PDET") +
            QStringLiteral(" r ON ") + keyOn(declaration, QStringLiteral("r")) +
            QStringLiteral(" AND r.tip_doc_per = s.tip_doc_per AND r.num_doc_per = s.num_doc_per LEFT JOIN ") +
@@ -88,19 +103,19 @@ QString receiptsSql(const StoredDeclaration& declaration)
            // The vouchers of a receipt are found by the subject's number, series and number.
            QStringLiteral(" AND v.num_doc_per = s.num_doc_per AND v.num_serie_cp = r.num_serie_cp AND "
                           "v.num_cp = r.num_cp WHERE ") +
-           keyOn(declaration, QStringLiteral("s")) + SubjectOrder +
+           keyOn(declaration, QStringLiteral("s")) + subjectOrder(db) +
            QStringLiteral(", r.num_serie_cp, r.num_cp, v.tip_doc_detcp, v.num_serie_detcp, v.num_detcp");
 }
 
-QString cashSalesSql(const StoredDeclaration& declaration)
+QString cashSalesSql(const HostDatabase& db, const StoredDeclaration& declaration)
 {
-    return QStringLiteral(
-               "SELECT s.rowid, c.rowid, c.num_serie_cp, c.num_cp, c.fec_emision_cp, c.mto_base_p, "
-               "c.mto_imp_p, c.tip_cp FROM ") +
+    return QStringLiteral("SELECT ") + rowId(db, "s") + QStringLiteral(", ") + rowId(db, "c") +
+           QStringLiteral(
+               ", c.num_serie_cp, c.num_cp, c.fec_emision_cp, c.mto_base_p, c.mto_imp_p, c.tip_cp FROM ") +
            table(declaration, "F947PCAB") + QStringLiteral(" s JOIN ") + table(declaration, "F947PDETVC") +
            QStringLiteral(" c ON ") + keyOn(declaration, QStringLiteral("c")) +
            QStringLiteral(" AND c.tip_doc_per = s.tip_doc_per AND c.num_doc_per = s.num_doc_per WHERE ") +
-           keyOn(declaration, QStringLiteral("s")) + SubjectOrder +
+           keyOn(declaration, QStringLiteral("s")) + subjectOrder(db) +
            QStringLiteral(", c.num_serie_cp, c.num_cp, c.tip_cp");
 }
 
@@ -178,9 +193,9 @@ AnnexDetail::AnnexDetail(HostDatabase& db, const StoredDeclaration& declaration)
     QVariantList values{key.ruc, key.period.stored(), key.form};
     if (declaration.enviada)
         values.append(declaration.correl);
-    m_rows->subjects = db.run(subjectsSql(declaration), values);
-    m_rows->receipts.emplace(db.run(receiptsSql(declaration), values + values + values));
-    m_rows->cashSales.emplace(db.run(cashSalesSql(declaration), values + values));
+    m_rows->subjects = db.run(subjectsSql(db, declaration), values);
+    m_rows->receipts.emplace(db.run(receiptsSql(db, declaration), values + values + values));
+    m_rows->cashSales.emplace(db.run(cashSalesSql(db, declaration), values + values));
 }
 
 AnnexDetail::~AnnexDetail() = default;

@@ -6,6 +6,7 @@
 #include "launcher.h"
 #include "messages.h"
 #include "opendb.h"
+#include "serveraddress.h"
 #include "senddialog.h"
 #include "session.h"
 
@@ -32,6 +33,7 @@ KovarisWindow::KovarisWindow(Messages& messages, QWidget* parent) : QMainWindow(
     auto* layout = new QVBoxLayout(central);
     auto* heading = new QLabel(QStringLiteral("<b>Integrador KOVA</b> — declaraciones de VALDEX"), central);
     m_folderLabel = new QLabel(central);
+    m_folderLabel->setObjectName(QStringLiteral("LblIntegrador"));
     m_folderLabel->setWordWrap(true);
     m_folderLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
@@ -75,10 +77,15 @@ void KovarisWindow::refresh()
     m_folder = ini.exists() && ini.load() ? ini.value(kovaini::Section, kovaini::SysPath) : QString();
     const bool ready = !m_folder.isEmpty();
     if (ready) {
-        m_folderLabel->setText(QStringLiteral("Carpeta del integrador: %1\nBase de datos: %2%3\nUsuario: %4")
-                                   .arg(m_folder, ini.value(kovaini::Section, kovaini::DBPath),
-                                        ini.value(kovaini::Section, kovaini::DBName),
-                                        ini.value(kovaini::Section, kovaini::SysUser)));
+        // A server's address is shown as written, without its password.
+        const QString dbName = ini.value(kovaini::Section, kovaini::DBName);
+        const std::optional<ServerAddress> server = parseServerAddress(dbName);
+        const QString database = server ? server->display()
+                                 : isServerAddress(dbName)
+                                     ? dbName.left(dbName.indexOf(QLatin1String("://")) + 3) + QStringLiteral("…")
+                                     : ini.value(kovaini::Section, kovaini::DBPath) + dbName;
+        m_folderLabel->setText(QStringLiteral("Carpeta del integrador: %1\nBase de datos: %2\nUsuario: %3")
+                                   .arg(m_folder, database, ini.value(kovaini::Section, kovaini::SysUser)));
     } else {
         m_folderLabel->setText(
             QStringLiteral("No hay un integrador instalado (%1). Ejecute \"kovaris init CARPETA\".")

@@ -9,6 +9,7 @@
 #include "testregistry.h"
 #include "workingtables.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 using fixture::Company;
@@ -166,6 +167,9 @@ private slots:
         SaveFixture f;
         HostDatabase& db = f.host.db();
         saveDeclarationForm(db, sampleForm(), Clock::today());
+        if (db.onServer())
+            QSKIP("A server statement is not interrupted while it runs: the save stops only between "
+                  "statements.");
         const QStringList before = stored(db);
         // Enough vouchers for the engine to ask several times whether to go on.
         db.execute(
@@ -274,11 +278,11 @@ private slots:
             {receipt("mto_base_p = ' 1,000.50 ', mto_imp_p = '(5)'"), receipt("mto_base_p = '12-'", 2),
              voucher("mto_detcp = '+.5'"), voucher("mto_detcp = '999999999999999'", 2)},
             false);
-        row("blank and null amounts", {receipt("mto_base_p = char(9), mto_imp_p = NULL"), voucher("mto_detcp = ''")},
+        row("blank and null amounts", {receipt("mto_base_p = '\t', mto_imp_p = NULL"), voucher("mto_detcp = ''")},
             false);
         row("dates with a time or other separators",
             {receipt("fec_emision_cp = '2014-08-05 10:30:00'"), voucher("fec_emis_detcp = '2016/02/29'")}, false);
-        row("amount with a line break", {receipt("mto_imp_p = '12' || char(10)")}, true);
+        row("amount with a line break", {receipt("mto_imp_p = '12\n'")}, true);
         row("amount in scientific form", {voucher("mto_detcp = '1e3'", 2)}, true);
         row("series with a letter outside ASCII", {receipt("num_serie_cp = 'Ñ01'", 2)}, true);
         row("empty series", {voucher("num_serie_detcp = ''")}, true);
@@ -308,8 +312,23 @@ private slots:
             QStringLiteral("INSERT INTO TMPF947PDETCP VALUES (?, '0002', '00000200', '01', 'F002', '7', "
                            "'2014-08-19', '50.00')"),
             {Company});
-        for (const QString& change : changes)
+        // The rows are named by the order they were written in: the file's row numbers; on the
+        // server each row's place in the table as the rows stand before the changes.
+        QHash<QString, QStringList> places;
+        if (db.onServer())
+            for (const char* table : {"TMPF947PDET", "TMPF947PDETCP"})
+                places.insert(QLatin1String(table),
+                              fixture::rows(db, QStringLiteral("SELECT ctid FROM %1 ORDER BY ctid")
+                                                    .arg(QLatin1String(table))));
+        static const QRegularExpression numbered(QStringLiteral("^(\\w+ (?:FROM )?(\\w+) .*)rowid = (\\d+)$"),
+                                                 QRegularExpression::DotMatchesEverythingOption);
+        for (QString change : changes) {
+            const QRegularExpressionMatch match = numbered.match(change);
+            if (db.onServer() && match.hasMatch())
+                change = match.captured(1) + QStringLiteral("ctid = '%1'").arg(
+                                                 places.value(match.captured(2)).value(match.captured(3).toInt() - 1));
             QCOMPARE(db.execute(change), 1);
+        }
 
         const std::optional<QString> walked = unstorableDetailRowByRow(db);
         QCOMPARE(walked.has_value(), refused);
@@ -398,6 +417,30 @@ private slots:
         QCOMPARE(fixture::rows(db, QStringLiteral("SELECT num_detcp FROM TMPF947PDETCP")),
                  QStringList{QStringLiteral("002")});
         QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM TMPF947PDET")).toInt(), 0);
+    }
+
+    /// Two users editing at once on one host database: each connection declform opens keeps its
+    /// own working tables, so loading a declaration on one leaves the other's detail as it was.
+    void twoEditingConnectionsKeepTheirOwnWorkingTables()
+    {
+        SaveFixture f;
+        HostDatabase& db = f.host.db();
+        for (const char* correl : {"001", "002"}) {
+            const QVariantList key{6, Declarant, QStringLiteral("201408"), QStringLiteral("0947"),
+                                   QLatin1String(correl)};
+            fixture::addSubject(db, QStringLiteral("HF947PCAB"), key, Company, {QStringLiteral("ACME")},
+                                QStringLiteral("100.00"), QLatin1String(correl));
+        }
+        const std::unique_ptr<HostDatabase> first = openForEditing(f.host.session());
+        const std::unique_ptr<HostDatabase> second = openForEditing(f.host.session());
+        loadWorkingTables(*first, {Key, true, QStringLiteral("001")});
+        loadWorkingTables(*second, {Key, true, QStringLiteral("002")});
+        QCOMPARE(fixture::rows(*first, QStringLiteral("SELECT num_doc_per, mto_imp_p FROM TMPF947PCAB")),
+                 QStringList{Company + QStringLiteral("|001")});
+        QCOMPARE(fixture::rows(*second, QStringLiteral("SELECT num_doc_per, mto_imp_p FROM TMPF947PCAB")),
+                 QStringList{Company + QStringLiteral("|002")});
+        // The fixture's own connection (not opened for editing) still sees its two subjects.
+        QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM TMPF947PCAB")).toInt(), 2);
     }
 
     void aLoadThatFailsLeavesNoOtherDeclarationBehind()

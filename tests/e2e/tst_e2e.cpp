@@ -429,7 +429,7 @@ private slots:
                       key),
                  QStringList{QStringLiteral("0|0|55")});
         QCOMPARE(
-            rows(QStringLiteral("SELECT num_doc_per, des_razon, mto_base_p * 1, mto_imp_p * 1 FROM F947PCAB "
+            rows(QStringLiteral("SELECT num_doc_per, des_razon, CAST(mto_base_p AS DOUBLE PRECISION), CAST(mto_imp_p AS DOUBLE PRECISION) FROM F947PCAB "
                                 "WHERE doc_id_d = ? "
                                 "AND periodo = ? ORDER BY num_doc_per"),
                  key),
@@ -437,7 +437,7 @@ private slots:
                          ImportedSubject + QStringLiteral("|EMPRESA IMPORTADA SAC|3000|29.7"),
                          Company + QStringLiteral("|ESTACION ACME S.A.C.|1000|9.9")}));
         QCOMPARE(
-            rows(QStringLiteral("SELECT tip_doc_detcp, mto_detcp * 1 FROM F947PDETCP WHERE doc_id_d = ? AND "
+            rows(QStringLiteral("SELECT tip_doc_detcp, CAST(mto_detcp AS DOUBLE PRECISION) FROM F947PDETCP WHERE doc_id_d = ? AND "
                                 "periodo = ? ORDER BY num_doc_per, tip_doc_detcp"),
                  key),
             (QStringList{QStringLiteral("01|3000"), QStringLiteral("01|1200"), QStringLiteral("07|-200")}));

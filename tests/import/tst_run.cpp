@@ -626,6 +626,9 @@ private slots:
         // The database may grow by half of what a 6000-line file takes: more than the first
         // batch of lines, less than the whole file.
         ImportHost& h = *m_host;
+        if (h.db().onServer())
+            QSKIP("The full disk is made with the file's page limit; a server's disk cannot be limited "
+                  "from a test.");
         const int lines = 6000;
         h.writeInput(Receipts, numberedFile(lines));
         HostDatabase& db = h.db();

@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QTest>
 
 class TestKovaris : public QObject {
@@ -27,7 +28,11 @@ private slots:
         IniFile ini(kovaIniPath());
         QVERIFY(ini.load());
         QCOMPARE(ini.value(QStringLiteral("Options"), QStringLiteral("SysPath")), folder);
-        QCOMPARE(ini.value(QStringLiteral("Options"), QStringLiteral("DBName")), integrator::DatabaseName);
+        // On a server the INI names the server's database the fixture made.
+        if (host.db().onServer())
+            QCOMPARE(ini.value(QStringLiteral("Options"), QStringLiteral("DBName")), host.session().rutaBaseDatos);
+        else
+            QCOMPARE(ini.value(QStringLiteral("Options"), QStringLiteral("DBName")), integrator::DatabaseName);
         QCOMPARE(ini.value(QStringLiteral("Options"), QStringLiteral("SystemDB")),
                  folder + QStringLiteral("KV000.MDW"));
 
@@ -50,8 +55,10 @@ private slots:
         db.execute(QStringLiteral("DELETE FROM ERROR WHERE CodError IN ('0001', '0871', '0228')"));
         db.execute(QStringLiteral("UPDATE ERROR SET DescError = 'TEXTO PROPIO' WHERE CodError = '0221'"));
         const int errorRows = db.scalar(QStringLiteral("SELECT count(*) FROM ERROR")).toInt() + 3;
+        // The same host again: the server's database when the fixture made one there.
+        const QString server = host.db().onServer() ? host.session().rutaBaseDatos : QString();
         host.closeDatabase();
-        const integrator::InitResult again = integrator::initIntegrator(folder, host.iniFolder());
+        const integrator::InitResult again = integrator::initIntegrator(folder, host.iniFolder(), server);
         QVERIFY(again.alreadyExisted);
         host.reopenDatabase();
         QCOMPARE(host.db()
@@ -89,6 +96,39 @@ private slots:
         stop->setChecked(false);
         QVERIFY(utilities.PuedeContinuar());
         QVERIFY(messages.shown().isEmpty());
+    }
+
+    /// The window names the host database; a server's address is shown without its password.
+    void windowShowsTheDatabaseWithoutAPassword_data()
+    {
+        QTest::addColumn<QString>("dbPath");
+        QTest::addColumn<QString>("dbName");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("file in the folder") << QStringLiteral("/datos/") << QStringLiteral("KV000.KVD")
+                                            << QStringLiteral("/datos/KV000.KVD");
+        QTest::newRow("server with a password")
+            << QStringLiteral("/datos/") << QStringLiteral("postgresql://contador:secreto@10.0.0.5:5433/oficina")
+            << QStringLiteral("postgresql://contador@10.0.0.5:5433/oficina");
+        QTest::newRow("server address that cannot be read")
+            << QString() << QStringLiteral("postgresql://contador:secreto@/") << QStringLiteral("postgresql://…");
+    }
+    void windowShowsTheDatabaseWithoutAPassword()
+    {
+        QFETCH(QString, dbPath);
+        QFETCH(QString, dbName);
+        QFETCH(QString, shown);
+        TestHost host(TestHost::HostOnly);
+        IniFile ini(kovaIniPath());
+        QVERIFY(ini.load());
+        QVERIFY(ini.setValue(QStringLiteral("Options"), QStringLiteral("DBPath"), dbPath));
+        QVERIFY(ini.setValue(QStringLiteral("Options"), QStringLiteral("DBName"), dbName));
+        ScriptedMessages messages;
+        KovarisWindow window(messages);
+        auto* label = window.findChild<QLabel*>(QStringLiteral("LblIntegrador"));
+        QVERIFY(label);
+        QVERIFY2(label->text().contains(QStringLiteral("\nBase de datos: ") + shown + QLatin1Char('\n')),
+                 qPrintable(label->text()));
+        QVERIFY(!label->text().contains(QLatin1String("secreto")));
     }
 };
 DECL_TEST(TestKovaris)

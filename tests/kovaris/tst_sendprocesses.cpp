@@ -207,11 +207,11 @@ private slots:
         std::unique_ptr<QProcess> next = start(Ruc, QStringLiteral("fredo"), host.iniFolder());
         QVERIFY(next->waitForFinished(120000));
         QCOMPARE(next->exitCode(), 0);
-        QCOMPARE(
-            db.scalar(QStringLiteral("SELECT group_concat(x) FROM (SELECT control || estado AS x FROM ENVIOS "
-                                     "ORDER BY control)"))
-                .toString(),
-            QStringLiteral("10000001N,10000002E"));
+        QStringList sendings;
+        for (QSqlQuery q = db.run(QStringLiteral("SELECT control || estado FROM ENVIOS ORDER BY control"));
+             q.next();)
+            sendings.append(q.value(0).toString());
+        QCOMPARE(sendings, (QStringList{QStringLiteral("10000001N"), QStringLiteral("10000002E")}));
         QCOMPARE(count(db, QStringLiteral("HCAB"), QStringLiteral(" WHERE control = '10000002'")), 1);
         QVERIFY(QDir(host.folder() + QStringLiteral("TMP")).entryList({QStringLiteral("*.lck")}).isEmpty());
     }

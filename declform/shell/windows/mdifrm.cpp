@@ -12,7 +12,7 @@
 #include "hostdatabase.h"
 #include "hostutilities.h"
 #include "messages.h"
-#include "opendb.h"
+#include "workingtables.h"
 #include "session.h"
 #include "toolbarimages.h"
 #include "windowopener.h"
@@ -231,7 +231,7 @@ bool MDIFrm::load()
     m_session.numFormulario = QStringLiteral("0947");
     try {
         LeeConfiguracion(m_session);
-        m_db = AbreBaseDatos(m_session);
+        m_db = openForEditing(m_session);
     } catch (const ConfigError& error) {
         m_messages.inform(error.message(), MainCaption, MsgIcon::Critical);
         return false;
