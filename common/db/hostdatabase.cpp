@@ -220,7 +220,10 @@ QSqlQuery HostDatabase::run(const QString& sql, const QVariantList& values)
     // The query outlives a failure's undoing: a server frees a prepared statement only in a
     // transaction that has not failed.
     QSqlQuery query(connection());
-    query.setForwardOnly(true);
+    // Forward-only on the server means one row at a time from an open exchange, which the
+    // next statement on the connection cuts short: a reader that runs other statements while
+    // it walks its rows would lose the rest. The server's rows are therefore fetched whole.
+    query.setForwardOnly(!onServer());
     if (m_depth == 0)
         runStatement(query, sql, values);
     else
