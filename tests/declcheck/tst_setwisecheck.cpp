@@ -177,8 +177,6 @@ private slots:
     void aGeneratedLargeDeclarationBalances()
     {
         TestHost host;
-        if (host.db().onServer())
-            QSKIP("The large declaration is generated with the file's own SQL.");
         LargeDeclaration large;
         large.ruc = SavedDeclaration::Declarant;
         large.periodo = QStringLiteral("200504");

@@ -104,8 +104,6 @@ private slots:
     void historyRowsAreTheSavedRowsWithTheirOwnCodes()
     {
         TestHost host;
-        if (host.db().onServer())
-            QSKIP("The large declaration is generated with the file's own SQL.");
         HostDatabase& db = host.db();
         LargeDeclaration large;
         large.ruc = Ruc;

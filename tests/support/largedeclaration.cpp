@@ -13,12 +13,20 @@ namespace {
 
 const QString Form = QStringLiteral("0947");
 
-/// An amount in cents as the detail stores it: "1234.50", "-12.05".
-QString amountSql(const QString& cents)
+/// The non-negative integer `value` as text of at least `width` digits, zeros in front.
+QString digitsSql(HostDatabase& db, const QString& value, int width)
 {
-    return QStringLiteral("(CASE WHEN %1 < 0 THEN '-' ELSE '' END || (abs(%1) / 100) || '.' || "
-                          "printf('%02d', abs(%1) % 100))")
-        .arg(cents);
+    const QString n = QString::number(width);
+    if (db.onServer())
+        return QStringLiteral("lpad(CAST(") + value + QStringLiteral(" AS TEXT), ") + n + QStringLiteral(", '0')");
+    return QStringLiteral("printf('%0") + n + QStringLiteral("d', ") + value + QLatin1Char(')');
+}
+
+/// An amount in cents as the detail stores it: "1234.50", "-12.05".
+QString amountSql(HostDatabase& db, const QString& cents)
+{
+    return QStringLiteral("(CASE WHEN %1 < 0 THEN '-' ELSE '' END || (abs(%1) / 100) || '.' || %2)")
+        .arg(cents, digitsSql(db, QStringLiteral("abs(%1) % 100").arg(cents), 2));
 }
 
 /// Perception at 0.99 %, in cents, rounded half up.
@@ -28,55 +36,65 @@ QString perceptionSql(const QString& cents)
 }
 
 /// A subject's RUC: "20", eight digits from its number and the check digit.
-const QString SubjectRuc = QStringLiteral(R"(
-    WITH RECURSIVE seq(s) AS (SELECT 0 UNION ALL SELECT s + 1 FROM seq WHERE s + 1 < ?),
-    base(s, r) AS (SELECT s, '20' || printf('%08d', s + 1) FROM seq),
-    weighed(s, r, w) AS (
-        SELECT s, r, 2 * 5 + 0 * 4 + substr(r, 3, 1) * 3 + substr(r, 4, 1) * 2 + substr(r, 5, 1) * 7 +
-                     substr(r, 6, 1) * 6 + substr(r, 7, 1) * 5 + substr(r, 8, 1) * 4 + substr(r, 9, 1) * 3 +
-                     substr(r, 10, 1) * 2 FROM base)
+QString subjectRucSql(HostDatabase& db)
+{
+    QString weighed = QStringLiteral("2 * 5 + 0 * 4");
+    const int weights[] = {3, 2, 7, 6, 5, 4, 3, 2};
+    for (int i = 0; i < 8; ++i)
+        weighed += QStringLiteral(" + CAST(substr(r, %1, 1) AS INTEGER) * %2").arg(i + 3).arg(weights[i]);
+    return QStringLiteral(R"(
     INSERT INTO gen_subject (s, ruc)
-    SELECT s, r || CASE 11 - w % 11 WHEN 10 THEN 0 WHEN 11 THEN 1 ELSE 11 - w % 11 END FROM weighed)");
+    WITH RECURSIVE seq(s) AS (SELECT 0 UNION ALL SELECT s + 1 FROM seq WHERE s + 1 < ?),
+    base(s, r) AS (SELECT s, '20' || %1 FROM seq),
+    weighed(s, r, w) AS (SELECT s, r, %2 FROM base)
+    SELECT s, r || CASE 11 - w % 11 WHEN 10 THEN 0 WHEN 11 THEN 1 ELSE 11 - w % 11 END FROM weighed)")
+        .arg(digitsSql(db, QStringLiteral("s + 1"), 8), weighed);
+}
 
 void generateDetail(HostDatabase& db, const LargeDeclaration& d, const QVariantList& key)
 {
     const int receipts = d.receipts();
     const int subjects = d.subjects();
     db.execute(QStringLiteral("CREATE TEMP TABLE gen_subject (s INTEGER PRIMARY KEY, ruc TEXT)"));
-    db.execute(SubjectRuc, {subjects});
+    db.execute(subjectRucSql(db), {subjects});
 
     // Voucher v belongs to receipt v % receipts; the second voucher of a receipt is a credit
     // note once in twenty.
+    // The tables are created first and filled apart: a server prepares no CREATE ... AS.
+    db.execute(QStringLiteral("CREATE TEMP TABLE gen_voucher (v INTEGER, r INTEGER, cents INTEGER)"));
     db.execute(
-        QStringLiteral("CREATE TEMP TABLE gen_voucher AS "
+        QStringLiteral("INSERT INTO gen_voucher (v, r, cents) "
                        "WITH RECURSIVE seq(v) AS (SELECT 0 UNION ALL SELECT v + 1 FROM seq WHERE v + 1 < ?) "
-                       "SELECT v, v % ? AS r, CASE WHEN v >= ? AND v % 20 = 19 THEN -(1000 + v % 9000) "
-                       "ELSE 100000 + (v * 7919) % 90000 END AS cents FROM seq"),
+                       "SELECT v, v % ?, CASE WHEN v >= ? AND v % 20 = 19 THEN -(1000 + v % 9000) "
+                       "ELSE 100000 + (v * 7919) % 90000 END FROM seq"),
         {d.vouchers, receipts, receipts});
-    db.execute(QStringLiteral("CREATE TEMP TABLE gen_receipt AS SELECT r, r % ? AS s, sum(cents) AS cents "
+    db.execute(QStringLiteral("CREATE TEMP TABLE gen_receipt (r INTEGER, s INTEGER, cents INTEGER)"));
+    db.execute(QStringLiteral("INSERT INTO gen_receipt (r, s, cents) SELECT r, r % ?, sum(cents) "
                               "FROM gen_voucher GROUP BY r"),
                {subjects});
+    db.execute(QStringLiteral("CREATE TEMP TABLE gen_cash (c INTEGER, s INTEGER, cents INTEGER)"));
     db.execute(
-        QStringLiteral("CREATE TEMP TABLE gen_cash AS "
+        QStringLiteral("INSERT INTO gen_cash (c, s, cents) "
                        "WITH RECURSIVE seq(c) AS (SELECT 0 UNION ALL SELECT c + 1 FROM seq WHERE c + 1 < ?) "
-                       "SELECT c, c % ? AS s, 50000 + (c * 6151) % 40000 AS cents FROM seq WHERE ? > 0"),
+                       "SELECT c, c % ?, 50000 + (c * 6151) % 40000 FROM seq WHERE ? > 0"),
         {qMax(1, d.cashSales()), subjects, d.cashSales()});
 
     db.execute(
         QStringLiteral("INSERT INTO F947PDETCP (tip_doc_d, doc_id_d, periodo, formulario, num_doc_per, "
                        "num_serie_cp, num_cp, tip_doc_detcp, num_serie_detcp, num_detcp, fec_emis_detcp, "
-                       "mto_detcp) SELECT 6, ?, ?, ?, s.ruc, '0001', printf('%08d', v.r + 1), "
-                       "CASE WHEN v.cents < 0 THEN '07' ELSE '01' END, 'F001', v.v + 1, '2014-04-10', ") +
-            amountSql(QStringLiteral("v.cents")) +
+                       "mto_detcp) SELECT 6, ?, ?, ?, s.ruc, '0001', ") +
+            digitsSql(db, QStringLiteral("v.r + 1"), 8) +
+            QStringLiteral(", CASE WHEN v.cents < 0 THEN '07' ELSE '01' END, 'F001', v.v + 1, '2014-04-10', ") +
+            amountSql(db, QStringLiteral("v.cents")) +
             QStringLiteral(" FROM gen_voucher v JOIN gen_receipt r ON r.r = v.r "
                            "JOIN gen_subject s ON s.s = r.s"),
         key);
     db.execute(QStringLiteral("INSERT INTO F947PDET (tip_doc_d, doc_id_d, periodo, formulario, tip_doc_per, "
                               "num_doc_per, num_serie_cp, num_cp, fec_emision_cp, mto_base_p, por_tasa_p, "
-                              "mto_imp_p) SELECT 6, ?, ?, ?, 6, s.ruc, '0001', printf('%08d', r.r + 1), "
-                              "'2014-04-15', ") +
-                   amountSql(QStringLiteral("r.cents")) + QStringLiteral(", '0.0099', ") +
-                   amountSql(perceptionSql(QStringLiteral("r.cents"))) +
+                              "mto_imp_p) SELECT 6, ?, ?, ?, 6, s.ruc, '0001', ") +
+                   digitsSql(db, QStringLiteral("r.r + 1"), 8) + QStringLiteral(", '2014-04-15', ") +
+                   amountSql(db, QStringLiteral("r.cents")) + QStringLiteral(", '0.0099', ") +
+                   amountSql(db, perceptionSql(QStringLiteral("r.cents"))) +
                    QStringLiteral(" FROM gen_receipt r JOIN gen_subject s ON s.s = r.s"),
                key);
     db.execute(
@@ -84,8 +102,8 @@ void generateDetail(HostDatabase& db, const LargeDeclaration& d, const QVariantL
                        "num_doc_per, num_serie_cp, num_cp, tip_cp, fec_emision_cp, mto_base_p, "
                        "por_tasa_p, mto_imp_p) SELECT 6, ?, ?, ?, 6, s.ruc, '0002', c.c + 1, '12', "
                        "'2014-04-20', ") +
-            amountSql(QStringLiteral("c.cents")) + QStringLiteral(", '0.0099', ") +
-            amountSql(perceptionSql(QStringLiteral("c.cents"))) +
+            amountSql(db, QStringLiteral("c.cents")) + QStringLiteral(", '0.0099', ") +
+            amountSql(db, perceptionSql(QStringLiteral("c.cents"))) +
             QStringLiteral(" FROM gen_cash c JOIN gen_subject s ON s.s = c.s"),
         key);
     db.execute(
@@ -93,8 +111,8 @@ void generateDetail(HostDatabase& db, const LargeDeclaration& d, const QVariantL
             "INSERT INTO F947PCAB (tip_doc_d, doc_id_d, periodo, formulario, tip_doc_per, num_doc_per, "
             "des_razon, des_apellido_p, des_apellido_m, des_nombres, ctd_docs, mto_base_p, mto_imp_p, "
             "ind_ruc) SELECT 6, ?, ?, ?, 6, s.ruc, 'CLIENTE ' || s.ruc, '', '', '', t.docs, ") +
-            amountSql(QStringLiteral("t.base")) + QStringLiteral(", ") +
-            amountSql(QStringLiteral("t.perception")) +
+            amountSql(db, QStringLiteral("t.base")) + QStringLiteral(", ") +
+            amountSql(db, QStringLiteral("t.perception")) +
             QStringLiteral(
                 ", 1 FROM gen_subject s JOIN ("
                 "SELECT s, count(*) AS docs, sum(base) AS base, sum(perception) AS perception FROM ("
@@ -102,10 +120,10 @@ void generateDetail(HostDatabase& db, const LargeDeclaration& d, const QVariantL
             perceptionSql(QStringLiteral("cents")) +
             QStringLiteral(" AS perception FROM gen_receipt UNION ALL SELECT s, cents, ") +
             perceptionSql(QStringLiteral("cents")) +
-            QStringLiteral(" FROM gen_cash) GROUP BY s) t ON t.s = s.s"),
+            QStringLiteral(" FROM gen_cash) u GROUP BY s) t ON t.s = s.s"),
         key);
     for (const char* table : {"gen_subject", "gen_voucher", "gen_receipt", "gen_cash"})
-        db.execute(QStringLiteral("DROP TABLE temp.") + QLatin1String(table));
+        db.execute(QStringLiteral("DROP TABLE ") + QLatin1String(table));
 }
 
 /// Gives every row of the declaration in `table` its integrity code.
