@@ -57,6 +57,17 @@ QString serverCheckFailureText(const QString& message, const QString& statement)
     }
 }
 
+/// The server's message without its severity and without the lines that point into the
+/// statement as the driver prepared it ("LINE 1: PREPARE qpsqlpstmt_3 AS ..."): the statement
+/// itself is quoted after the message.
+QString serverMessageText(const QString& message)
+{
+    static const QRegularExpression severity(QStringLiteral("^(?:ERROR|FATAL|PANIC):\\s+"));
+    QString first = message.section(QLatin1Char('\n'), 0, 0).trimmed();
+    first.remove(severity);
+    return first;
+}
+
 } // namespace
 
 DbError::DbError(int number, const QString& text)
@@ -137,7 +148,7 @@ DbError DbError::fromServer(const QSqlError& error, const QString& statement)
         return DbError(ReadOnly, readOnlyText());
     else if (inClass("58") || inClass("XX"))
         return DbError(DiskError, DiskErrorText);
-    QString text = is("23514") ? serverCheckFailureText(message.trimmed(), statement) : message.trimmed();
+    QString text = is("23514") ? serverCheckFailureText(message.trimmed(), statement) : serverMessageText(message);
     if (!statement.isEmpty() && number == General)
         text += QStringLiteral(" (") + statement.simplified().left(200) + QLatin1Char(')');
     return DbError(number, text);

@@ -189,25 +189,27 @@ private slots:
             QStringLiteral("\u0662014-08-01")};
         TestHost host(TestHost::HostOnly);
         HostDatabase& db = host.db();
-        db.execute(QStringLiteral("CREATE TEMP TABLE v (x TEXT)"));
+        db.execute(QStringLiteral("CREATE TEMP TABLE v (n INTEGER, x TEXT)"));
         Money total;
+        int n = 0;
         for (const QVariant& value : values) {
-            db.execute(QStringLiteral("INSERT INTO v VALUES (?)"), {value});
+            db.execute(QStringLiteral("INSERT INTO v VALUES (?, ?)"), {++n, value});
             const QString text = value.toString();
             total += numericValue(text).value_or(Money());
-            QSqlQuery row = db.run(
-                QStringLiteral("SELECT amount_ok(x), iso_date_ok(x), amount_total(x) FROM v WHERE rowid = "
-                               "last_insert_rowid()"));
+            // The sum is an aggregate of its own: the server mixes it with no row's values.
+            QSqlQuery row = db.run(QStringLiteral("SELECT amount_ok(x), iso_date_ok(x), (SELECT amount_total(x) "
+                                                  "FROM v WHERE n = ?) FROM v WHERE n = ?"),
+                                   {n, n});
             QVERIFY(row.next());
             QCOMPARE(row.value(0).toBool(), text.trimmed().isEmpty() || IsNumeric(text));
             QCOMPARE(row.value(1).toBool(), QDate::fromString(text.left(10), Qt::ISODate).isValid());
             QCOMPARE(row.value(2).toLongLong(), numericValue(text).value_or(Money()).units());
         }
         QCOMPARE(db.scalar(QStringLiteral("SELECT amount_total(x) FROM v")).toLongLong(), total.units());
-        QCOMPARE(db.scalar(QStringLiteral("SELECT amount_total(x) FROM v WHERE 0")).toLongLong(), 0);
+        QCOMPARE(db.scalar(QStringLiteral("SELECT amount_total(x) FROM v WHERE 1 = 0")).toLongLong(), 0);
         QCOMPARE(db.scalar(QStringLiteral("SELECT amount_total_any_order(x) FROM v")).toLongLong(),
                  total.units());
-        QCOMPARE(db.scalar(QStringLiteral("SELECT amount_total_any_order(x) FROM v WHERE 0")).toLongLong(),
+        QCOMPARE(db.scalar(QStringLiteral("SELECT amount_total_any_order(x) FROM v WHERE 1 = 0")).toLongLong(),
                  0);
     }
 
@@ -353,6 +355,9 @@ private slots:
                 QFAIL("the statement did not fail");
             } catch (const DbError& e) {
                 QVERIFY2(e.number() == number, qPrintable(e.text()));
+                // One line, the engine's message and the statement as written, never the
+                // driver's own form of it.
+                QVERIFY2(!e.text().contains(QLatin1Char('\n')), qPrintable(e.text()));
                 if (!text.isEmpty())
                     QCOMPARE(e.text(), text);
             }
@@ -465,9 +470,11 @@ private slots:
         }
     }
 
+    /// The file's own failures at opening; the server's lock and connection failures have
+    /// tests of their own.
     void openFailures()
     {
-        TestHost host;
+        TestHost host(TestHost::WithModuleTables, TestHost::File);
         HostDatabase::Options quick;
         quick.busyTimeoutMs = 50;
 
