@@ -6,11 +6,11 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/bootstrap.sh"
 cd "$top/build"
-ctest --output-on-failure -j2 "$@"
+ctest --output-on-failure -j2 -LE server "$@"
 
-# The test executables that run on both engines.
-server_tests=(tst_declaration tst_declcheck tst_declsummary tst_kovaris tst_e2e tst_import tst_declimport
-    tst_shell tst_detail)
+# The test executables that run on both engines, and the server's own many-writers run.
+server_tests=(tst_common tst_hostprograms tst_declsetup tst_declaration tst_declcheck tst_declsummary tst_kovaris
+    tst_e2e tst_import tst_declimport tst_shell tst_detail tst_reports tst_reliability_server)
 # shellcheck source=pgserver.sh
 source "$top/scripts/pgserver.sh"
 trap pgserver_stop EXIT

@@ -84,6 +84,39 @@ QString cellText(const QVariant& value)
 
 } // namespace
 
+QString insertionOrder(HostDatabase& db)
+{
+    return db.onServer() ? QStringLiteral("ctid") : QStringLiteral("rowid");
+}
+
+QString storageClassSql(HostDatabase& db, const QString& column)
+{
+    if (!db.onServer())
+        return QStringLiteral("typeof(") + column + QLatin1Char(')');
+    // The columns' types are domains over the server's own; every kind of text is a text.
+    return QStringLiteral("CASE WHEN %1 IS NULL THEN 'null' ELSE (SELECT CASE b.typcategory WHEN 'S' THEN 'text' "
+                          "ELSE format_type(b.oid, NULL) END FROM pg_type t JOIN pg_type b ON b.oid = CASE WHEN "
+                          "t.typbasetype <> 0 THEN t.typbasetype ELSE t.oid END WHERE t.oid = pg_typeof(%1)) END")
+        .arg(column);
+}
+
+QString tableDefinition(HostDatabase& db, const QString& table)
+{
+    if (!db.onServer())
+        return db.scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?"), {table})
+            .toString();
+    QStringList parts;
+    for (const ColumnInfo& c : db.columns(table))
+        parts.append(c.name + QLatin1Char(' ') + c.declaredType);
+    QSqlQuery query = db.run(QStringLiteral("SELECT conname, pg_get_constraintdef(oid) FROM pg_constraint "
+                                            "WHERE conrelid = CAST(? AS regclass) ORDER BY conname"),
+                             {table.toLower()});
+    while (query.next())
+        parts.append(QStringLiteral("CONSTRAINT ") + query.value(0).toString() + QLatin1Char(' ') +
+                     query.value(1).toString());
+    return parts.join(QStringLiteral(", "));
+}
+
 QStringList tableRows(HostDatabase& db, const QString& table)
 {
     QStringList rows;
@@ -101,11 +134,8 @@ QStringList tableRows(HostDatabase& db, const QString& table)
 QMap<QString, QStringList> databaseDump(HostDatabase& db)
 {
     QMap<QString, QStringList> dump;
-    QSqlQuery query = db.run(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'table'"));
-    while (query.next()) {
-        const QString name = query.value(0).toString();
-        dump.insert(name, QStringList{query.value(1).toString()} + tableRows(db, name));
-    }
+    for (const QString& name : db.tableNames())
+        dump.insert(name, QStringList{tableDefinition(db, name)} + tableRows(db, name));
     return dump;
 }
 
@@ -121,8 +151,9 @@ QStringList moduleParams(HostDatabase& db)
 {
     QStringList rows;
     QSqlQuery query =
-        db.run(QStringLiteral("SELECT Numero, Argumento, Funcion, Correl_Param, typeof(Correl_Param) "
-                              "FROM PARAM WHERE Numero IN (?, ?, ?, ?, ?, ?, ?) ORDER BY rowid"),
+        db.run(QStringLiteral("SELECT Numero, Argumento, Funcion, Correl_Param, ") +
+                   storageClassSql(db, QStringLiteral("Correl_Param")) +
+                   QStringLiteral(" FROM PARAM WHERE Numero IN (?, ?, ?, ?, ?, ?, ?) ORDER BY ") + insertionOrder(db),
                {QStringLiteral("968"), QStringLiteral("967"), QStringLiteral("996"), QStringLiteral("981"),
                 QStringLiteral("233"), QStringLiteral("856"), QStringLiteral("992")});
     while (query.next()) {

@@ -13,6 +13,14 @@ namespace declsetuptest {
 /// The declarant of the seeded declarations.
 inline const QString Ruc = QStringLiteral("20100123453");
 
+/// The column that orders a table's rows as they were written: the file's row number, the
+/// server's row place (for rows never updated).
+QString insertionOrder(HostDatabase& db);
+/// SQL naming the storage of `column`'s value: "text", "integer", ... or "null".
+QString storageClassSql(HostDatabase& db, const QString& column);
+/// The table's definition: the file's CREATE text; on the server its columns and constraints.
+QString tableDefinition(HostDatabase& db, const QString& table);
+
 /// Every row of a table as text ("NULL" for a null, text values quoted), sorted, so two reads
 /// compare equal exactly when the table holds the same rows.
 QStringList tableRows(HostDatabase& db, const QString& table);

@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
@@ -71,12 +72,25 @@ void recreateWithout(HostDatabase& db, const QString& table, const QString& colu
     createTable(db, def);
 }
 
+/// A table definition of the host's own types as the server spells them.
+QString inHostTypes(HostDatabase& db, QString definition)
+{
+    if (!db.onServer())
+        return definition;
+    static const QRegularExpression text(QStringLiteral("\\bTEXT\\((\\d+)\\)"));
+    static const QRegularExpression byte(QStringLiteral("\\bBYTE\\b"));
+    return definition.replace(text, QStringLiteral("VARCHAR(\\1)")).replace(byte, QStringLiteral("SMALLINT"));
+}
+
 QStringList moduleTablesInCreationOrder(HostDatabase& db)
 {
     QStringList names;
-    QSqlQuery query =
-        db.run(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name LIKE "
-                              "'%F947P%' ORDER BY rowid"));
+    QSqlQuery query = db.run(
+        db.onServer()
+            ? QStringLiteral("SELECT upper(relname) FROM pg_class WHERE relkind = 'r' AND relnamespace = "
+                             "to_regnamespace(current_schema()) AND relname LIKE '%f947p%' ORDER BY oid")
+            : QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name LIKE "
+                             "'%F947P%' ORDER BY rowid"));
     while (query.next())
         names.append(query.value(0).toString());
     return names;
@@ -103,12 +117,10 @@ private slots:
             QStringLiteral("F947PDETVC"), QStringLiteral("HF947PDETVC")};
         QCOMPARE(moduleTablesInCreationOrder(host.db()), order);
         for (const QString& table : order)
-            QVERIFY2(
-                host.db()
-                    .scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = ?"), {table})
-                    .toString()
-                    .contains(QStringLiteral("CONSTRAINT PK_") + table + QStringLiteral(" PRIMARY KEY (")),
-                qPrintable(table));
+            QVERIFY2(tableDefinition(host.db(), table)
+                         .contains(QStringLiteral("CONSTRAINT PK_") + table + QStringLiteral(" PRIMARY KEY ("),
+                                   host.db().onServer() ? Qt::CaseInsensitive : Qt::CaseSensitive),
+                     qPrintable(table));
         QCOMPARE(tableRows(host.db(), QStringLiteral("envio_t")).size(), 4);
         const QMap<QString, QStringList> once = databaseDump(host.db());
 
@@ -161,7 +173,9 @@ private slots:
         QFETCH(QString, message);
         QFETCH(int, kept);
 
-        TestHost host;
+        // A read-only or emptied database is the file's own fault.
+        const bool fileFault = fault == ReadOnlyDatabase || fault == EmptyDatabaseFile;
+        TestHost host(TestHost::WithModuleTables, fileFault ? TestHost::File : TestHost::TestEngine);
         HostDatabase& db = host.db();
         if (fault == ColumnMissing)
             recreateWithout(db, QStringLiteral("F947PDET"), QStringLiteral("por_tasa_p"));
@@ -266,7 +280,7 @@ private slots:
         TestHost host;
         host.db().execute(QStringLiteral("DROP TABLE reportes"));
         if (!catalogue.isEmpty()) {
-            host.db().execute(catalogue);
+            host.db().execute(inHostTypes(host.db(), catalogue));
             if (!reports.isEmpty()) {
                 // A row of another module, and one of ours from an earlier version.
                 host.db().execute(QStringLiteral("INSERT INTO reportes VALUES (?, ?, ?, ?)"),
@@ -343,7 +357,9 @@ private slots:
     void structureStepIsAllOrNothing()
     {
         QFETCH(QString, cutBefore);
-        TestHost host;
+        // The file and its journal as a killed program leaves them; a server itself undoes the
+        // transaction of a client that went away.
+        TestHost host(TestHost::WithModuleTables, TestHost::File);
         host.db().execute(QStringLiteral("DROP TABLE F947PDETVC"));
         host.db().execute(QStringLiteral("DROP TABLE HF947PDETVC"));
         host.db().forgetSchema();
@@ -415,10 +431,10 @@ private slots:
         for (const char* table : {"F947PCAB", "HF947PCAB", "TMPF947PCAB"}) {
             insertRow(host.db(), QLatin1String(table), company);
             QCOMPARE(host.db()
-                         .scalar(QStringLiteral(
-                                     "SELECT typeof(des_apellido_p) || typeof(des_apellido_m) || "
-                                     "typeof(des_nombres) || length(des_apellido_p || des_apellido_m || "
-                                     "des_nombres) FROM ") +
+                         .scalar(QStringLiteral("SELECT ") + storageClassSql(host.db(), QStringLiteral("des_apellido_p")) +
+                                 QStringLiteral(" || ") + storageClassSql(host.db(), QStringLiteral("des_apellido_m")) +
+                                 QStringLiteral(" || ") + storageClassSql(host.db(), QStringLiteral("des_nombres")) +
+                                 QStringLiteral(" || length(des_apellido_p || des_apellido_m || des_nombres) FROM ") +
                                  QLatin1String(table))
                          .toString(),
                      QStringLiteral("texttexttext0"));
