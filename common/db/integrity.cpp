@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QStringList>
+#include <cstdint>
 #include <cstdio>
 
 namespace {
@@ -131,19 +132,22 @@ QString lastThreeDigits(const Money& sum)
 /// The code of a row whose fields (all but the code's own column) are read as `kinds` says.
 QString codeOf(const QList<FieldKind>& kinds, const QList<QVariant>& values, int keyCount)
 {
-    Money sumA;
+    // The key sum goes round at the ends of the 64-bit range, as the codes already stored were
+    // computed; unsigned arithmetic is where that going round is defined.
+    std::uint64_t sumA = 0;
     long long sumB = 0;
     for (qsizetype i = 0; i < values.size(); ++i) {
         const QString text = fieldText(kinds[i], values[i]);
         if (i < keyCount) {
             if (const std::optional<Money> value = keyValue(text))
-                sumA += *value;
+                sumA += static_cast<std::uint64_t>(value->units());
         } else {
             for (qsizetype j = 0; j < text.size(); ++j)
                 sumB += (j + 1) * cp1252Code(text.at(j));
         }
     }
-    return lastThreeDigits(sumA) + lastThreeDigits(Money::fromInt(sumB % 1000));
+    return lastThreeDigits(Money::fromUnits(static_cast<std::int64_t>(sumA))) +
+           lastThreeDigits(Money::fromInt(sumB % 1000));
 }
 
 } // namespace
