@@ -209,7 +209,8 @@ AnnexDetail::AnnexDetail(HostDatabase& db, const StoredDeclaration& declaration)
     QVariantList values{key.ruc, key.period.stored(), key.form};
     if (declaration.enviada)
         values.append(declaration.correl);
-    const bool oneType = oneSubjectType(db, declaration, values);
+    // On the file only: the server plans its own order.
+    const bool oneType = !db.onServer() && oneSubjectType(db, declaration, values);
     m_rows->subjects = db.run(subjectsSql(db, declaration, oneType), values);
     m_rows->receipts.emplace(db.run(receiptsSql(db, declaration, oneType), values + values + values));
     m_rows->cashSales.emplace(db.run(cashSalesSql(db, declaration, oneType), values + values));
