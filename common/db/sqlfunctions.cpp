@@ -628,7 +628,8 @@ void registerSaveFunctions(sqlite3* db)
         sqlite3_create_function_v2(db, "amount_total_any_order", 1, flags, nullptr, nullptr,
                                    orderFreeTotalStep, orderFreeTotalFinal, nullptr),
         sqlite3_create_function_v2(db, "amount_ok", 1, flags, nullptr, amountOk, nullptr, nullptr, nullptr),
-        sqlite3_create_function_v2(db, "iso_date_ok", 1, flags, nullptr, isoDateOk, nullptr, nullptr, nullptr),
+        sqlite3_create_function_v2(db, "iso_date_ok", 1, flags, nullptr, isoDateOk, nullptr, nullptr,
+                                   nullptr),
         sqlite3_create_function_v2(db, "chars_outside", 2, flags, nullptr, charsOutside, nullptr, nullptr,
                                    nullptr),
     };

@@ -212,10 +212,10 @@ void writeDetail(HostDatabase& db, const DeclarationForm& form)
     ordinary.insert(QStringLiteral("por_tasa_p"), {QStringLiteral("?"), {form.tasaPercepcion.storedText()}});
     replaceRows(db, key, QStringLiteral("F947PDET"), QStringLiteral(" AND tip_doc_per = 6"), ordinary,
                 QStringLiteral("TMPF947PDET WHERE tip_cp = ''") + receiptOrder(db, {}));
-    replaceRows(
-        db, key, QStringLiteral("F947PDETVC"), QString(),
-        copied(receipt + QStringList{QStringLiteral("tip_cp"), QStringLiteral("por_tasa_p")}),
-        QStringLiteral("TMPF947PDET WHERE tip_cp <> ''") + receiptOrder(db, QStringLiteral(", tip_cp")));
+    replaceRows(db, key, QStringLiteral("F947PDETVC"), QString(),
+                copied(receipt + QStringList{QStringLiteral("tip_cp"), QStringLiteral("por_tasa_p")}),
+                QStringLiteral("TMPF947PDET WHERE tip_cp <> ''") +
+                    receiptOrder(db, QStringLiteral(", tip_cp")));
     replaceRows(
         db, key, QStringLiteral("F947PDETCP"), QString(),
         copied({QStringLiteral("num_doc_per"), QStringLiteral("num_serie_cp"), QStringLiteral("num_cp"),

@@ -18,8 +18,9 @@ QString brokenRule(const HostDatabase& db, const QString& series, const QString&
     // at every position), the server's regular expression (on the plain text, as the server's
     // case-insensitive text would match it ignoring case).
     const auto other = [&db](const QString& column, const char* range) {
-        return db.onServer() ? QStringLiteral("%1::text ~ '[^%2]'").arg(column, QLatin1String(range))
-                             : QStringLiteral("chars_outside(%1, '%2') = 1").arg(column, QLatin1String(range));
+        return db.onServer()
+                   ? QStringLiteral("%1::text ~ '[^%2]'").arg(column, QLatin1String(range))
+                   : QStringLiteral("chars_outside(%1, '%2') = 1").arg(column, QLatin1String(range));
     };
     QString broken = QStringLiteral("coalesce(%1, '') = '' OR %2 OR coalesce(%3, '') = '' OR %4 OR "
                                     "iso_date_ok(%5) = 0")

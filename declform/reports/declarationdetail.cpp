@@ -84,8 +84,8 @@ QString table(const StoredDeclaration& declaration, const char* name)
 /// Whether the declaration's subjects all have one document type; false when it has none.
 bool oneSubjectType(HostDatabase& db, const StoredDeclaration& declaration, const QVariantList& values)
 {
-    const QString from = QStringLiteral(" FROM ") + table(declaration, "F947PCAB") + QStringLiteral(" s WHERE ") +
-                         keyOn(declaration, QStringLiteral("s"));
+    const QString from = QStringLiteral(" FROM ") + table(declaration, "F947PCAB") +
+                         QStringLiteral(" s WHERE ") + keyOn(declaration, QStringLiteral("s"));
     return db
         .scalar(QStringLiteral("SELECT (SELECT min(s.tip_doc_per)") + from +
                     QStringLiteral(") = (SELECT max(s.tip_doc_per)") + from + QLatin1Char(')'),

@@ -44,9 +44,9 @@ QString dateText(const QDate& date)
     // one per receipt and voucher.
     const auto digit = [](int value) { return QChar(u'0' + value % 10); };
     const int day = date.day(), month = date.month();
-    const QChar text[10] = {digit(day / 10),    digit(day),         u'/',
-                            digit(month / 10),  digit(month),       u'/',
-                            digit(year / 1000), digit(year / 100),  digit(year / 10),
+    const QChar text[10] = {digit(day / 10),    digit(day),        u'/',
+                            digit(month / 10),  digit(month),      u'/',
+                            digit(year / 1000), digit(year / 100), digit(year / 10),
                             digit(year)};
     return QString(text, 10);
 }
