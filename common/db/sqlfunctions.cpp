@@ -289,14 +289,10 @@ private:
     EVP_MD_CTX* m_context;
 };
 
-/// Adds the row of values `argv` to `sum`; false when its digest could not be computed.
-bool addRow(RowStampSum& sum, int argc, sqlite3_value** argv)
+/// Adds the row written as `bytes` to `sum`; false when its digest could not be computed.
+bool addRowBytes(RowStampSum& sum, const RowBytes& bytes)
 {
-    thread_local RowBytes bytes;
     thread_local RowDigest sha256;
-    bytes.clear();
-    for (int i = 0; i < argc; ++i)
-        bytes.add(argv[i]);
     unsigned char row[32];
     if (!sha256.digest(bytes, row))
         return false;
@@ -313,6 +309,16 @@ bool addRow(RowStampSum& sum, int argc, sqlite3_value** argv)
     }
     ++sum.rows;
     return true;
+}
+
+/// Adds the row of values `argv` to `sum`; false when its digest could not be computed.
+bool addRow(RowStampSum& sum, int argc, sqlite3_value** argv)
+{
+    thread_local RowBytes bytes;
+    bytes.clear();
+    for (int i = 0; i < argc; ++i)
+        bytes.add(argv[i]);
+    return addRowBytes(sum, bytes);
 }
 
 const char* const NoRowDigest = "row_stamp: no se pudo calcular el resumen de la fila";
@@ -333,6 +339,47 @@ void rowStampFinal(sqlite3_context* context)
     const auto* sum = static_cast<const RowStampSum*>(sqlite3_aggregate_context(context, 0));
     const RowStampSum none{};
     sqlite3_result_blob(context, sum ? sum : &none, sizeof(RowStampSum), SQLITE_TRANSIENT);
+}
+
+/// What key_stamp keeps between rows: the stamp so far and the row just added, when it is short
+/// enough to keep (a longer one is simply added again if it comes twice running).
+struct KeyStamp {
+    RowStampSum sum;
+    std::size_t lastSize;
+    bool hasLast;
+    unsigned char last[256];
+};
+
+void keyStampStep(sqlite3_context* context, int argc, sqlite3_value** argv)
+{
+    auto* stamp = static_cast<KeyStamp*>(sqlite3_aggregate_context(context, sizeof(KeyStamp)));
+    if (!stamp) {
+        sqlite3_result_error_nomem(context);
+        return;
+    }
+    thread_local RowBytes bytes;
+    bytes.clear();
+    for (int i = 0; i < argc; ++i)
+        bytes.add(argv[i]);
+    if (stamp->hasLast && stamp->lastSize == bytes.size() &&
+        std::memcmp(stamp->last, bytes.data(), bytes.size()) == 0)
+        return;
+    if (!addRowBytes(stamp->sum, bytes)) {
+        sqlite3_result_error(context, NoRowDigest, -1);
+        return;
+    }
+    stamp->hasLast = bytes.size() <= sizeof stamp->last;
+    if (stamp->hasLast) {
+        stamp->lastSize = bytes.size();
+        std::memcpy(stamp->last, bytes.data(), bytes.size());
+    }
+}
+
+void keyStampFinal(sqlite3_context* context)
+{
+    const auto* stamp = static_cast<const KeyStamp*>(sqlite3_aggregate_context(context, 0));
+    const RowStampSum none{};
+    sqlite3_result_blob(context, stamp ? &stamp->sum : &none, sizeof(RowStampSum), SQLITE_TRANSIENT);
 }
 
 // The running stamp of a connection: row_stamp_pass adds to it, row_stamp_taken gives and clears it.
@@ -377,6 +424,8 @@ void registerSqlFunctions(const QSqlDatabase& connection)
         sqlite3_create_function_v2(db, "codigo_control", -1, flags, nullptr, codigoControl, nullptr, nullptr,
                                    nullptr),
         sqlite3_create_function_v2(db, "row_stamp", -1, flags, nullptr, nullptr, rowStampStep, rowStampFinal,
+                                   nullptr),
+        sqlite3_create_function_v2(db, "key_stamp", -1, flags, nullptr, nullptr, keyStampStep, keyStampFinal,
                                    nullptr),
     };
     for (const int result : results)
@@ -544,6 +593,32 @@ void isoDateOk(sqlite3_context* context, int, sqlite3_value** argv)
     sqlite3_result_int(context, ok ? 1 : 0);
 }
 
+/// chars_outside(x, class): whether the text has a character outside an ASCII class such as
+/// "A-Za-z0-9", read as GLOB reads its operand (up to a NUL), in one pass.
+void charsOutside(sqlite3_context* context, int, sqlite3_value** argv)
+{
+    const auto* text = sqlite3_value_text(argv[0]);
+    const auto* spec = sqlite3_value_text(argv[1]);
+    if (!text || !spec) {
+        sqlite3_result_null(context);
+        return;
+    }
+    bool inside[128] = {};
+    for (const unsigned char* c = spec; *c; ++c) {
+        const bool range = c[1] == '-' && c[2];
+        for (unsigned v = *c; v <= (range ? c[2] : c[0]); ++v)
+            if (v < 128)
+                inside[v] = true;
+        if (range)
+            c += 2;
+    }
+    bool outside = false;
+    // A byte from 0x80 up belongs to a character beyond ASCII, outside the class.
+    for (const unsigned char* c = text; *c && !outside; ++c)
+        outside = *c >= 128 || !inside[*c];
+    sqlite3_result_int(context, outside ? 1 : 0);
+}
+
 void registerSaveFunctions(sqlite3* db)
 {
     const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
@@ -553,7 +628,10 @@ void registerSaveFunctions(sqlite3* db)
         sqlite3_create_function_v2(db, "amount_total_any_order", 1, flags, nullptr, nullptr,
                                    orderFreeTotalStep, orderFreeTotalFinal, nullptr),
         sqlite3_create_function_v2(db, "amount_ok", 1, flags, nullptr, amountOk, nullptr, nullptr, nullptr),
-        sqlite3_create_function_v2(db, "iso_date_ok", 1, flags, nullptr, isoDateOk, nullptr, nullptr, nullptr),
+        sqlite3_create_function_v2(db, "iso_date_ok", 1, flags, nullptr, isoDateOk, nullptr, nullptr,
+                                   nullptr),
+        sqlite3_create_function_v2(db, "chars_outside", 2, flags, nullptr, charsOutside, nullptr, nullptr,
+                                   nullptr),
     };
     for (const int result : results)
         if (result != SQLITE_OK)

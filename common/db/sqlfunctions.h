@@ -26,6 +26,10 @@ class HostDatabase;
 //                   whatever their order, and differs when any value of any row (its type
 //                   included) differs, or the number of rows: the sum modulo 2^256 of each
 //                   row's SHA-256 over its typed values, then the count of rows.
+//   key_stamp(v1, ..., vn)
+//                   aggregate (on the file only): row_stamp of the rows, a row the same as the
+//                   row just before it (byte for byte, types included) adding nothing: over
+//                   rows in key order, the stamp of the set of their keys.
 //   row_stamp_pass(value, v1, ..., vn)
 //                   answers `value`, and adds the row v1 ... vn to the connection's running
 //                   stamp, as row_stamp adds a row: a statement that reads rows once can stamp
@@ -45,6 +49,10 @@ class HostDatabase;
 //   amount_ok(x)    1 when x is null, blank (trimmed) or a number (IsNumeric), else 0.
 //   iso_date_ok(x)  1 when the first ten characters of x are a date as QDate reads
 //                   Qt::ISODate, else 0 (a null is no date).
+//   chars_outside(x, class)
+//                   on the file only: 1 when the text x has a character outside `class`, ASCII
+//                   characters and ranges as in a GLOB class ("A-Za-z0-9"), else 0; null for a
+//                   null. The same as x GLOB '*[^class]*', in one pass over x.
 
 /// Registers the functions above on an open connection. Throws DbError.
 void registerSqlFunctions(const QSqlDatabase& connection);

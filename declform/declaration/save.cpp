@@ -163,6 +163,17 @@ QHash<QString, Source> copied(const QStringList& names)
     return sources;
 }
 
+/// The order receipts are stored in: by subject, series and number, then `more`. With one document
+/// type in the working table that is the order of its key, which the engine walks without sorting.
+QString receiptOrder(HostDatabase& db, const QString& more)
+{
+    const bool oneType = db.scalar(QStringLiteral("SELECT (SELECT min(tip_doc_per) FROM TMPF947PDET) = "
+                                                  "(SELECT max(tip_doc_per) FROM TMPF947PDET)"))
+                             .toBool();
+    return QStringLiteral(" ORDER BY ") + (oneType ? QStringLiteral("tip_doc_per, ") : QString()) +
+           QStringLiteral("num_doc_per, num_serie_cp, num_cp") + more;
+}
+
 void writeDetail(HostDatabase& db, const DeclarationForm& form)
 {
     const DeclarationKey& key = form.key;
@@ -200,11 +211,11 @@ void writeDetail(HostDatabase& db, const DeclarationForm& form)
     QHash<QString, Source> ordinary = copied(receipt);
     ordinary.insert(QStringLiteral("por_tasa_p"), {QStringLiteral("?"), {form.tasaPercepcion.storedText()}});
     replaceRows(db, key, QStringLiteral("F947PDET"), QStringLiteral(" AND tip_doc_per = 6"), ordinary,
-                QStringLiteral("TMPF947PDET WHERE tip_cp = '' ORDER BY num_doc_per, num_serie_cp, num_cp"));
-    replaceRows(
-        db, key, QStringLiteral("F947PDETVC"), QString(),
-        copied(receipt + QStringList{QStringLiteral("tip_cp"), QStringLiteral("por_tasa_p")}),
-        QStringLiteral("TMPF947PDET WHERE tip_cp <> '' ORDER BY num_doc_per, num_serie_cp, num_cp, tip_cp"));
+                QStringLiteral("TMPF947PDET WHERE tip_cp = ''") + receiptOrder(db, {}));
+    replaceRows(db, key, QStringLiteral("F947PDETVC"), QString(),
+                copied(receipt + QStringList{QStringLiteral("tip_cp"), QStringLiteral("por_tasa_p")}),
+                QStringLiteral("TMPF947PDET WHERE tip_cp <> ''") +
+                    receiptOrder(db, QStringLiteral(", tip_cp")));
     replaceRows(
         db, key, QStringLiteral("F947PDETCP"), QString(),
         copied({QStringLiteral("num_doc_per"), QStringLiteral("num_serie_cp"), QStringLiteral("num_cp"),

@@ -14,11 +14,13 @@ namespace {
 QString brokenRule(const HostDatabase& db, const QString& series, const QString& number, const QString& date,
                    const QStringList& amounts)
 {
-    // A character outside the class: the file's pattern match, the server's regular expression
-    // (on the plain text, as the server's case-insensitive text would match it ignoring case).
+    // A character outside the class: the file's function (a GLOB '*[^...]*' would try its class
+    // at every position), the server's regular expression (on the plain text, as the server's
+    // case-insensitive text would match it ignoring case).
     const auto other = [&db](const QString& column, const char* range) {
-        return db.onServer() ? QStringLiteral("%1::text ~ '[^%2]'").arg(column, QLatin1String(range))
-                             : QStringLiteral("%1 GLOB '*[^%2]*'").arg(column, QLatin1String(range));
+        return db.onServer()
+                   ? QStringLiteral("%1::text ~ '[^%2]'").arg(column, QLatin1String(range))
+                   : QStringLiteral("chars_outside(%1, '%2') = 1").arg(column, QLatin1String(range));
     };
     QString broken = QStringLiteral("coalesce(%1, '') = '' OR %2 OR coalesce(%3, '') = '' OR %4 OR "
                                     "iso_date_ok(%5) = 0")
@@ -39,6 +41,22 @@ QString writtenOrder(const HostDatabase& db)
 {
     return db.onServer() ? QStringLiteral(" ORDER BY ctid LIMIT 1")
                          : QStringLiteral(" ORDER BY rowid LIMIT 1");
+}
+
+/// On the file: whether the receipts' keys and the keys the vouchers name are the same set,
+/// each read once in key order (a receipt's vouchers come together). The same set leaves no
+/// voucher without its receipt and no receipt without vouchers; a different one, or keys that
+/// match only ignoring case, leave the answer to the searches of unlinkedDetail.
+bool sameReceiptKeys(HostDatabase& db)
+{
+    const QByteArray named =
+        db.scalar(QStringLiteral("SELECT key_stamp(num_doc_per, num_serie_cp, num_cp) FROM TMPF947PDETCP"))
+            .toByteArray();
+    const QByteArray receipts =
+        db.scalar(QStringLiteral("SELECT key_stamp(num_doc_per, num_serie_cp, num_cp) FROM TMPF947PDET "
+                                 "WHERE tip_cp = ''"))
+            .toByteArray();
+    return !named.isEmpty() && named == receipts;
 }
 
 } // namespace
@@ -78,6 +96,9 @@ std::optional<QString> unstorableDetail(HostDatabase& db)
 
 std::optional<QString> unlinkedDetail(HostDatabase& db)
 {
+    // A search per row costs the file far more than a pass over each table.
+    if (!db.onServer() && sameReceiptKeys(db))
+        return std::nullopt;
     QSqlQuery orphans = db.run(
         // The document types in use lead the receipts' key, so each voucher finds its receipt
         // through the key instead of reading every receipt.

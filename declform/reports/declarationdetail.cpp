@@ -60,9 +60,13 @@ QString rowId(const HostDatabase& db, const char* alias)
 }
 
 // Subjects, receipts and cash sales are read in this one order of the subjects, so each
-// statement goes through the subjects in step with the others.
-QString subjectOrder(const HostDatabase& db)
+// statement goes through the subjects in step with the others. When the declaration's subjects
+// have one document type, no two of them share a number, and ordering by the type and the number
+// of the rows read (`alias`) gives the same sequence along the tables' keys, without a sort.
+QString subjectOrder(const HostDatabase& db, bool oneType, const char* alias)
 {
+    if (oneType)
+        return QStringLiteral(" ORDER BY %1.tip_doc_per, %1.num_doc_per").arg(QLatin1String(alias));
     return QStringLiteral(" ORDER BY s.num_doc_per, s.tip_doc_per, ") + rowId(db, "s");
 }
 
@@ -77,18 +81,30 @@ QString table(const StoredDeclaration& declaration, const char* name)
     return storedTable(QLatin1String(name), declaration.enviada);
 }
 
-QString subjectsSql(const HostDatabase& db, const StoredDeclaration& declaration)
+/// Whether the declaration's subjects all have one document type; false when it has none.
+bool oneSubjectType(HostDatabase& db, const StoredDeclaration& declaration, const QVariantList& values)
+{
+    const QString from = QStringLiteral(" FROM ") + table(declaration, "F947PCAB") +
+                         QStringLiteral(" s WHERE ") + keyOn(declaration, QStringLiteral("s"));
+    return db
+        .scalar(QStringLiteral("SELECT (SELECT min(s.tip_doc_per)") + from +
+                    QStringLiteral(") = (SELECT max(s.tip_doc_per)") + from + QLatin1Char(')'),
+                values + values)
+        .toBool();
+}
+
+QString subjectsSql(const HostDatabase& db, const StoredDeclaration& declaration, bool oneType)
 {
     return QStringLiteral("SELECT ") + rowId(db, "s") +
            QStringLiteral(", s.num_doc_per, s.tip_doc_per, s.des_razon, s.des_apellido_p, "
                           "s.des_apellido_m, s.des_nombres, s.mto_base_p, s.mto_imp_p FROM ") +
            table(declaration, "F947PCAB") + QStringLiteral(" s WHERE ") +
-           keyOn(declaration, QStringLiteral("s")) + subjectOrder(db);
+           keyOn(declaration, QStringLiteral("s")) + subjectOrder(db, oneType, "s");
 }
 
 /// The receipts of every subject with their vouchers: one row for a receipt without vouchers;
 /// no row for a subject without receipts.
-QString receiptsSql(const HostDatabase& db, const StoredDeclaration& declaration)
+QString receiptsSql(const HostDatabase& db, const StoredDeclaration& declaration, bool oneType)
 {
     return QStringLiteral("SELECT ") + rowId(db, "s") + QStringLiteral(", ") + rowId(db, "r") +
            QStringLiteral(", r.num_serie_cp, r.num_cp, r.fec_emision_cp, r.mto_base_p, r.mto_imp_p, "
@@ -103,11 +119,11 @@ QString receiptsSql(const HostDatabase& db, const StoredDeclaration& declaration
            // The vouchers of a receipt are found by the subject's number, series and number.
            QStringLiteral(" AND v.num_doc_per = s.num_doc_per AND v.num_serie_cp = r.num_serie_cp AND "
                           "v.num_cp = r.num_cp WHERE ") +
-           keyOn(declaration, QStringLiteral("s")) + subjectOrder(db) +
+           keyOn(declaration, QStringLiteral("s")) + subjectOrder(db, oneType, "r") +
            QStringLiteral(", r.num_serie_cp, r.num_cp, v.tip_doc_detcp, v.num_serie_detcp, v.num_detcp");
 }
 
-QString cashSalesSql(const HostDatabase& db, const StoredDeclaration& declaration)
+QString cashSalesSql(const HostDatabase& db, const StoredDeclaration& declaration, bool oneType)
 {
     return QStringLiteral("SELECT ") + rowId(db, "s") + QStringLiteral(", ") + rowId(db, "c") +
            QStringLiteral(
@@ -115,7 +131,7 @@ QString cashSalesSql(const HostDatabase& db, const StoredDeclaration& declaratio
            table(declaration, "F947PCAB") + QStringLiteral(" s JOIN ") + table(declaration, "F947PDETVC") +
            QStringLiteral(" c ON ") + keyOn(declaration, QStringLiteral("c")) +
            QStringLiteral(" AND c.tip_doc_per = s.tip_doc_per AND c.num_doc_per = s.num_doc_per WHERE ") +
-           keyOn(declaration, QStringLiteral("s")) + subjectOrder(db) +
+           keyOn(declaration, QStringLiteral("s")) + subjectOrder(db, oneType, "c") +
            QStringLiteral(", c.num_serie_cp, c.num_cp, c.tip_cp");
 }
 
@@ -193,9 +209,11 @@ AnnexDetail::AnnexDetail(HostDatabase& db, const StoredDeclaration& declaration)
     QVariantList values{key.ruc, key.period.stored(), key.form};
     if (declaration.enviada)
         values.append(declaration.correl);
-    m_rows->subjects = db.run(subjectsSql(db, declaration), values);
-    m_rows->receipts.emplace(db.run(receiptsSql(db, declaration), values + values + values));
-    m_rows->cashSales.emplace(db.run(cashSalesSql(db, declaration), values + values));
+    // On the file only: the server plans its own order.
+    const bool oneType = !db.onServer() && oneSubjectType(db, declaration, values);
+    m_rows->subjects = db.run(subjectsSql(db, declaration, oneType), values);
+    m_rows->receipts.emplace(db.run(receiptsSql(db, declaration, oneType), values + values + values));
+    m_rows->cashSales.emplace(db.run(cashSalesSql(db, declaration, oneType), values + values));
 }
 
 AnnexDetail::~AnnexDetail() = default;

@@ -35,7 +35,20 @@ void overwrite(QString& line, int position, const QString& text)
 
 QString dateText(const QDate& date)
 {
-    return date.isValid() ? Format(date, QStringLiteral("dd/mm/yyyy")) : blanks(10);
+    if (!date.isValid())
+        return blanks(10);
+    const int year = date.year();
+    if (year < 1000 || year > 9999)
+        return Format(date, QStringLiteral("dd/mm/yyyy"));
+    // The four-digit years of every stored date, written as that format writes them, directly:
+    // one per receipt and voucher.
+    const auto digit = [](int value) { return QChar(u'0' + value % 10); };
+    const int day = date.day(), month = date.month();
+    const QChar text[10] = {digit(day / 10),    digit(day),        u'/',
+                            digit(month / 10),  digit(month),      u'/',
+                            digit(year / 1000), digit(year / 100), digit(year / 10),
+                            digit(year)};
+    return QString(text, 10);
 }
 
 class AnnexesReport {
