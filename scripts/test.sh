@@ -8,9 +8,11 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top/build"
 ctest --output-on-failure -j2 -LE server "$@"
 
-# The test executables that run on both engines, and the server's own many-writers run.
+# The test executables that run on both engines, and the reliability suites' server rows (many
+# writers at once, programs killed at random moments).
 server_tests=(tst_common tst_hostprograms tst_declsetup tst_declaration tst_declcheck tst_declsummary tst_kovaris
-    tst_e2e tst_import tst_declimport tst_shell tst_detail tst_selectionpaste tst_reports tst_reliability_server)
+    tst_e2e tst_import tst_declimport tst_shell tst_detail tst_selectionpaste tst_reports
+    tst_reliability_server tst_reliability_killed_server)
 # shellcheck source=pgserver.sh
 source "$top/scripts/pgserver.sh"
 trap pgserver_stop EXIT

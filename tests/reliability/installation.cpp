@@ -6,10 +6,12 @@
 #include "tabledefs.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QThread>
 #include <csignal>
 #include <sys/types.h>
 #include <unistd.h>
@@ -140,6 +142,8 @@ void Installation::keep()
     if (!copyTree(m_root, m_kept + QStringLiteral("/kova")) ||
         !copyTree(m_ini, m_kept + QStringLiteral("/windir")))
         qFatal("cannot keep the installation");
+    if (onServer())
+        m_server->keep();
 }
 
 void Installation::restore()
@@ -149,6 +153,8 @@ void Installation::restore()
     if (!copyTree(m_kept + QStringLiteral("/kova"), m_root) ||
         !copyTree(m_kept + QStringLiteral("/windir"), m_ini))
         qFatal("cannot restore the installation");
+    if (onServer())
+        m_server->restore();
 }
 
 QString Installation::writeImportFile(const QString& ruc, const QString& key, const QStringList& lines) const
@@ -248,14 +254,38 @@ QStringList staleCodes(HostDatabase& db, const QString& table)
 
 QString integrityCheck(HostDatabase& db)
 {
-    // The server keeps its own pages whole; what is checked there is the rows (faults()).
-    if (db.onServer())
-        return QStringLiteral("ok");
+    if (db.onServer()) {
+        QElapsedTimer waited;
+        waited.start();
+        QStringList left;
+        do {
+            left.clear();
+            QSqlQuery sessions = db.run(QStringLiteral(
+                "SELECT pid, state, query FROM pg_stat_activity WHERE datname = current_database() "
+                "AND pid <> pg_backend_pid() AND backend_type = 'client backend'"));
+            while (sessions.next())
+                left.append(QStringLiteral("session %1 still open (%2): %3")
+                                .arg(sessions.value(0).toString(), sessions.value(1).toString(),
+                                     sessions.value(2).toString().left(200)));
+            if (left.isEmpty())
+                return QStringLiteral("ok");
+            QThread::msleep(20);
+        } while (waited.elapsed() < 30000);
+        return left.join(QLatin1Char('\n'));
+    }
     QSqlQuery query = db.run(QStringLiteral("PRAGMA integrity_check"));
     QStringList lines;
     while (query.next())
         lines.append(query.value(0).toString());
     return lines.join(QLatin1Char('\n'));
+}
+
+int writingSessions(HostDatabase& db)
+{
+    return db
+        .scalar(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() "
+                               "AND pid <> pg_backend_pid() AND backend_xid IS NOT NULL"))
+        .toInt();
 }
 
 QStringList faults(HostDatabase& db, const QString& reportsFolder)

@@ -56,6 +56,7 @@ public:
     enum Engine { File, Server };
     explicit Installation(Engine engine = File);
     bool isValid() const { return m_valid; }
+    bool onServer() const { return m_server && !m_server->address().isEmpty(); }
 
     QString root() const { return m_root; } ///< ends with "/"
     QString iniFolder() const { return m_ini; }
@@ -73,7 +74,8 @@ public:
 
     std::unique_ptr<HostDatabase> open() const;
 
-    /// Keeps the integrator folder and KV000.INI as they are now; restore() brings them back.
+    /// Keeps the integrator folder and KV000.INI as they are now, and the database on the
+    /// server (no program may be connected to it then); restore() brings them back.
     void keep();
     void restore();
 
@@ -100,8 +102,16 @@ QString programPath(const QString& name);
 bool copyTree(const QString& from, const QString& to);
 
 namespace audit {
-/// What PRAGMA integrity_check answers, joined ("ok" when sound).
+/// On the file, what PRAGMA integrity_check answers, joined ("ok" when sound). The server keeps
+/// its pages whole itself and has no such check; what a killed program can leave there is its
+/// session, open with its transaction and locks until the server sees the connection closed
+/// (a commit already sent may still land meanwhile). There "ok" means that no other session is
+/// left on the database, after waiting a while for the server to end them; otherwise the
+/// sessions left.
 QString integrityCheck(HostDatabase& db);
+/// On the server, how many other sessions of the database are in a transaction that has
+/// written something.
+int writingSessions(HostDatabase& db);
 /// Everything wrong with the stored declarations: integrity codes that do not match their
 /// rows, detail rows without their subject or header, a subject count that is not box 501,
 /// spool rows without their report file.

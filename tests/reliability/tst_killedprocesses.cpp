@@ -49,16 +49,26 @@ private slots:
     void killedAtRandomMoments_data()
     {
         QTest::addColumn<QString>("name");
-        QTest::newRow("declsetup version update") << QStringLiteral("declsetup");
-        QTest::newRow("declimport large import and save") << QStringLiteral("declimport");
-        QTest::newRow("kovaris enviar") << QStringLiteral("kovaris");
-        QTest::newRow("declaration save") << QStringLiteral("save");
+        // The host database on the file, or on the test server (rows "... on the server").
+        QTest::addColumn<bool>("server");
+        const std::pair<const char*, QString> programs[] = {
+            {"declsetup version update", QStringLiteral("declsetup")},
+            {"declimport large import and save", QStringLiteral("declimport")},
+            {"kovaris enviar", QStringLiteral("kovaris")},
+            {"declaration save", QStringLiteral("save")}};
+        for (const bool server : {false, true})
+            for (const auto& [title, name] : programs)
+                QTest::addRow(server ? "%s on the server" : "%s", title) << name << server;
     }
 
     void killedAtRandomMoments()
     {
         QFETCH(QString, name);
-        Installation kova;
+        QFETCH(bool, server);
+        if (server && ScratchServerDatabase::testServer().isEmpty())
+            QSKIP("needs a test server (DECL_TEST_DB)");
+        const QString row = QString::fromUtf8(QTest::currentDataTag());
+        Installation kova(server ? Installation::Server : Installation::File);
         QVERIFY(kova.isValid());
         const Target target = prepare(kova, name);
         kova.keep();
@@ -92,15 +102,21 @@ private slots:
             kova.restore();
             // Anywhere from its start to a little after a whole run would have ended.
             const int delay = random.bounded(int(duration * 11 / 10) + 1);
+            // A kill during a write: on the file the journal it leaves says so; on the server a
+            // session of the test's own sees the program's transaction that has written, just
+            // before the kill (the server rolls it back as soon as the connection closes).
+            std::unique_ptr<HostDatabase> watcher = server ? kova.open() : nullptr;
             const std::unique_ptr<Child> child = kova.start(target.program, target.arguments);
             std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+            const bool writing = watcher && audit::writingSessions(*watcher) > 0;
             child->killGroup();
             child->wait();
-            if (QFileInfo::exists(kova.databasePath() + QStringLiteral("-journal")))
+            watcher.reset();
+            if (writing || (!server && QFileInfo::exists(kova.databasePath() + QStringLiteral("-journal"))))
                 ++duringWrite;
 
             const QString where = QStringLiteral("%1 killed after %2 ms (seed %3, kill %4)")
-                                      .arg(name)
+                                      .arg(row)
                                       .arg(delay)
                                       .arg(killSeed())
                                       .arg(kill + 1);
@@ -129,7 +145,7 @@ private slots:
         }
         // The figures of the README's reliability section.
         qInfo("%s: %d kills (seed %u), %d during a write, %d left the old declaration, %d the new one",
-              qPrintable(name), killCount(), killSeed(), duringWrite, leftOld, leftNew);
+              qPrintable(row), killCount(), killSeed(), duringWrite, leftOld, leftNew);
     }
 
 private:

@@ -59,9 +59,36 @@ ScratchServerDatabase::~ScratchServerDatabase()
     if (m_name.isEmpty())
         return;
     try {
-        administer(*parseServerAddress(testServer()),
-                   QStringLiteral("DROP DATABASE ") + m_name + QStringLiteral(" WITH (FORCE)"));
+        const ServerAddress server = *parseServerAddress(testServer());
+        administer(server, QStringLiteral("DROP DATABASE ") + m_name + QStringLiteral(" WITH (FORCE)"));
+        if (m_kept)
+            administer(server,
+                       QStringLiteral("DROP DATABASE ") + keptName() + QStringLiteral(" WITH (FORCE)"));
     } catch (const std::exception&) {
         // The server goes with the run; a database left behind goes with it.
     }
+}
+
+QString ScratchServerDatabase::keptName() const
+{
+    return m_name + QStringLiteral("_kept");
+}
+
+void ScratchServerDatabase::keep()
+{
+    const ServerAddress server = *parseServerAddress(testServer());
+    if (m_kept)
+        administer(server, QStringLiteral("DROP DATABASE ") + keptName());
+    // The names are this object's own, made of a UUID's digits: nothing of a caller's is in them.
+    administer(server,
+               QStringLiteral("CREATE DATABASE ") + keptName() + QStringLiteral(" TEMPLATE ") + m_name);
+    m_kept = true;
+}
+
+void ScratchServerDatabase::restore()
+{
+    const ServerAddress server = *parseServerAddress(testServer());
+    administer(server, QStringLiteral("DROP DATABASE ") + m_name + QStringLiteral(" WITH (FORCE)"));
+    administer(server,
+               QStringLiteral("CREATE DATABASE ") + m_name + QStringLiteral(" TEMPLATE ") + keptName());
 }

@@ -19,7 +19,16 @@ public:
     /// The server the tests were asked to use, or empty.
     static QString testServer();
 
+    /// Keeps a copy of the database as it is now (a database made from it as a template); no
+    /// one may be connected to it meanwhile. restore() makes the database that copy again,
+    /// ending whatever sessions are still open on it, under the same address.
+    void keep();
+    void restore();
+
 private:
+    QString keptName() const;
+
     QString m_address;
     QString m_name;
+    bool m_kept = false;
 };
