@@ -598,13 +598,13 @@ void isoDateOk(sqlite3_context* context, int, sqlite3_value** argv)
 void charsOutside(sqlite3_context* context, int, sqlite3_value** argv)
 {
     const auto* text = sqlite3_value_text(argv[0]);
-    const auto* spec = sqlite3_value_text(argv[1]);
-    if (!text || !spec) {
+    const auto* characterClass = sqlite3_value_text(argv[1]);
+    if (!text || !characterClass) {
         sqlite3_result_null(context);
         return;
     }
     bool inside[128] = {};
-    for (const unsigned char* c = spec; *c; ++c) {
+    for (const unsigned char* c = characterClass; *c; ++c) {
         const bool range = c[1] == '-' && c[2];
         for (unsigned v = *c; v <= (range ? c[2] : c[0]); ++v)
             if (v < 128)
