@@ -97,6 +97,19 @@ std::unique_ptr<QLockFile> lockPrograms()
     return lock;
 }
 
+/// Waits until no copy of `program` runs for this account: one a sending that ended abruptly
+/// started may still be running (or not yet reaped), and a second copy would refuse to run.
+void waitForProgram(const QString& program)
+{
+    QLockFile running(singleInstanceLockPath(program));
+    running.setStaleLockTime(0);
+    if (!running.tryLock(ProgramsWaitMs))
+        throw SendError(QStringLiteral("Otra copia de %1 de este usuario no termina, por lo que la declaración "
+                                       "no se envió; vuelva a enviarla cuando aquella termine.")
+                            .arg(program));
+    running.unlock();
+}
+
 /// The sending proper, once its control number is reserved: check, summary and the move of
 /// the rows `stamp` was taken of.
 void runSending(const Session& session, HostDatabase& db, const Declaration& declaration,
@@ -106,6 +119,7 @@ void runSending(const Session& session, HostDatabase& db, const Declaration& dec
     const SubmissionArgs args = SubmissionArgs::parse(line);
     {
         const std::unique_ptr<QLockFile> programs = lockPrograms();
+        waitForProgram(QStringLiteral("declcheck"));
         const ProgramRun check = run(QStringLiteral("declcheck"), {line});
         if (check.started && check.exitCode == exitstatus::Inconsistent) {
             outcome.result = SendOutcome::Inconsistent;
@@ -121,6 +135,7 @@ void runSending(const Session& session, HostDatabase& db, const Declaration& dec
             return;
         }
         // The summary reads the saved declaration, so it is written before the move.
+        waitForProgram(QStringLiteral("declsummary"));
         const ProgramRun summary = run(QStringLiteral("declsummary"), {line});
         if (!summary.started || summary.exitCode != exitstatus::Done) {
             outcome.message = programFailure(

@@ -216,6 +216,25 @@ private slots:
         QVERIFY(QDir(host.folder() + QStringLiteral("TMP")).entryList({QStringLiteral("*.lck")}).isEmpty());
     }
 
+    void aCheckLeftRunningByAnEndedSendingIsWaitedFor()
+    {
+        TestHost host;
+        HostDatabase& db = host.db();
+        saveDeclaration(db, consistentBoxes());
+        // A copy of the check that outlived its sending (or is not yet reaped) holds its lock.
+        QLockFile leftRunning(singleInstanceLockPath(QStringLiteral("declcheck")));
+        QVERIFY(leftRunning.tryLock(0));
+        std::unique_ptr<QProcess> run = start(Ruc, QStringLiteral("fredo"), host.iniFolder());
+        QVERIFY(waitForRunning(db, 1));
+        QTest::qWait(300);
+        QCOMPARE(run->state(), QProcess::Running);
+        leftRunning.unlock();
+
+        QVERIFY(run->waitForFinished(120000));
+        QCOMPARE(run->exitCode(), 0);
+        QCOMPARE(count(db, QStringLiteral("HCAB"), QStringLiteral(" WHERE control = '10000001'")), 1);
+    }
+
 private:
     /// A KV000.INI of the same installation for another integrator user.
     QString iniFor(TestHost& host, const QString& user)
