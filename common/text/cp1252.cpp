@@ -68,14 +68,21 @@ bool fitsCp1252(const QString& text)
 
 QByteArray toCp1252(const QString& text)
 {
-    QByteArray bytes(text.size(), Qt::Uninitialized);
+    const char16_t* units = QStringView(text).utf16();
+    const qsizetype size = text.size();
+    QByteArray bytes(size, Qt::Uninitialized);
     char* out = bytes.data();
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t unit = units[i];
+        // ASCII, nearly every character of a report, is its own byte.
+        if (unit < 0x80) {
+            *out++ = char(unit);
+            continue;
+        }
         // A character outside the basic plane is one character: one "?", not two.
-        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+        if (QChar::isHighSurrogate(unit) && i + 1 < size && QChar::isLowSurrogate(units[i + 1]))
             ++i;
-        const int byte = byteFor(c.unicode());
+        const int byte = byteFor(unit);
         *out++ = byte == Unmapped ? '?' : char(byte);
     }
     bytes.truncate(out - bytes.constData());

@@ -1,29 +1,34 @@
 #include "decimalnumber.h"
 
 #include <QStringBuilder>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
 
 DecimalNumber DecimalNumber::fromDigits(bool negative, const QByteArray& digits, int integerCount)
 {
+    // Leading zeros of the integer part and trailing zeros of the fraction are not kept.
+    const qsizetype size = digits.size();
+    const char* data = digits.constData();
+    qsizetype lead = 0;
+    while (lead < std::min<qsizetype>(integerCount, size) && data[lead] == '0')
+        ++lead;
+    qsizetype end = size;
+    while (end > std::max<qsizetype>(integerCount, 0) && data[end - 1] == '0')
+        --end;
     DecimalNumber d;
     if (integerCount <= 0) {
-        d.fractionDigits = QByteArray(-integerCount, '0') + digits;
-    } else if (integerCount >= digits.size()) {
-        d.integerDigits = digits + QByteArray(integerCount - digits.size(), '0');
+        if (end > 0)
+            d.fractionDigits = QByteArray(-integerCount, '0') + QByteArray(data, end);
+    } else if (integerCount >= size) {
+        d.integerDigits = QByteArray(data + lead, size - lead);
+        if (!d.integerDigits.isEmpty())
+            d.integerDigits.append(QByteArray(integerCount - size, '0'));
     } else {
-        d.integerDigits = digits.left(integerCount);
-        d.fractionDigits = digits.mid(integerCount);
+        d.integerDigits = QByteArray(data + lead, integerCount - lead);
+        d.fractionDigits = QByteArray(data + integerCount, end - integerCount);
     }
-    qsizetype lead = 0;
-    while (lead < d.integerDigits.size() && d.integerDigits.at(lead) == '0')
-        ++lead;
-    d.integerDigits.remove(0, lead);
-    qsizetype end = d.fractionDigits.size();
-    while (end > 0 && d.fractionDigits.at(end - 1) == '0')
-        --end;
-    d.fractionDigits.truncate(end);
     d.negative = negative && !d.isZero();
     return d;
 }

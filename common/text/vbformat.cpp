@@ -59,6 +59,7 @@ std::optional<DecimalNumber> parseNumericText(QStringView text)
     }
 
     QByteArray digits;
+    digits.reserve(end - begin);
     int integerCount = -1;
     for (qsizetype i = begin; i < end; ++i) {
         const QChar c = text.at(i);
@@ -126,6 +127,7 @@ public:
         // The integer part is laid out from the point leftwards; the leftmost slot takes every
         // digit that has no slot of its own.
         QString text; // right to left until reversed below
+        text.reserve(digits.size() * 4 / 3 + m_integerPart.size() + m_fractionPart.size() + 2);
         qsizetype taken = 0;
         const auto take = [&] {
             if (m_grouping && taken > 0 && taken % 3 == 0)
