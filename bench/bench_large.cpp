@@ -14,7 +14,8 @@
 // kovaris enviar runs declcheck and declsummary before it moves the declaration. After its own
 // line comes "enviar-own": the sending's own work (its stamp and the move), that is enviar less
 // the two programs run alone with the same arguments on a copy of the same database, against the
-// same baseline.
+// same baseline; then "own/move", the same work against a move done by SQLite alone (the copy
+// into the history tables and the delete from the module tables).
 
 #include "appcontext.h"
 #include "boxes.h"
@@ -343,7 +344,7 @@ QString baselineScript(const QString& step, const QString& folder)
                    "WHERE %2 ORDER BY s.num_doc_per, r.num_serie_cp, r.num_cp, c.tip_doc_detcp, "
                    "c.num_serie_detcp, c.num_detcp;\n.output stdout\n")
             .arg(folder, keyOf(QStringLiteral("s.")));
-    if (step == QLatin1String("enviar")) {
+    if (step == QLatin1String("enviar") || step == QLatin1String("enviar-move")) {
         const QList<std::pair<const char*, const char*>> tables = {
             {"F947PCAB", "tip_doc_per, num_doc_per, des_razon, des_apellido_p, des_apellido_m, des_nombres, "
                          "ctd_docs, mto_base_p, mto_imp_p, ind_ruc, cnumero"},
@@ -359,6 +360,11 @@ QString baselineScript(const QString& step, const QString& folder)
                    QStringLiteral(" SELECT tip_doc_d, doc_id_d, periodo, formulario, '001', ") +
                    QLatin1String(columns) + QStringLiteral(" FROM ") + QLatin1String(table) +
                    QStringLiteral(" WHERE ") + key + QStringLiteral(";\n");
+        // The move proper also takes the declaration out of the module tables.
+        if (step == QLatin1String("enviar-move"))
+            for (const auto& [table, columns] : tables)
+                sql += QStringLiteral("DELETE FROM ") + QLatin1String(table) + QStringLiteral(" WHERE ") + key +
+                       QStringLiteral(";\n");
         return sql + QStringLiteral("COMMIT;\n");
     }
     qFatal("unknown step %s", qPrintable(step));
@@ -471,8 +477,11 @@ void benchSize(int lines, const QStringList& steps)
         QFile::remove(folder + QStringLiteral("/baseline.db"));
         QFile::copy(database, folder + QStringLiteral("/baseline.db"));
         const Measured base = runChild(step, folder, true);
-        Measured programs;
+        Measured programs, move;
         if (step == QLatin1String("enviar")) {
+            QFile::remove(folder + QStringLiteral("/baseline.db"));
+            QFile::copy(database, folder + QStringLiteral("/baseline.db"));
+            move = runChild(QStringLiteral("enviar-move"), folder, true);
             // The two programs alone, on a copy put back afterwards (the summary registers its
             // report in the database).
             const QString kept = folder + QStringLiteral("/before-programs.db");
@@ -490,6 +499,7 @@ void benchSize(int lines, const QStringList& steps)
             own.seconds -= programs.seconds;
             own.cpuSeconds -= programs.cpuSeconds;
             printLine(QStringLiteral("enviar-own"), lines, own, base);
+            printLine(QStringLiteral("own/move"), lines, own, move);
         }
     }
 }
