@@ -13,6 +13,8 @@
 #include "submissionprogram.h"
 #include "summaryrun.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLockFile>
 #include <QSaveFile>
@@ -85,13 +87,27 @@ QString notAllowedText(const Session& session, const Declaration& declaration)
         .arg(session.usuarioSistema, declaration.ruc);
 }
 
+/// Takes `lock`, waiting up to ProgramsWaitMs for its holder; the integrator's window keeps
+/// painting meanwhile. A lock whose holder is no longer running is taken over at once.
+bool takeLock(QLockFile& lock)
+{
+    lock.setStaleLockTime(0);
+    QElapsedTimer waited;
+    waited.start();
+    while (!lock.tryLock(100)) {
+        if (lock.error() != QLockFile::LockFailedError || waited.hasExpired(ProgramsWaitMs))
+            return false;
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+    return true;
+}
+
 /// Taken while the check and the summary run: they refuse a second copy for the same system
 /// account, so sendings of one account take turns at them.
 std::unique_ptr<QLockFile> lockPrograms()
 {
     auto lock = std::make_unique<QLockFile>(singleInstanceLockPath(QStringLiteral("kovaris-envio")));
-    lock->setStaleLockTime(0);
-    if (!lock->tryLock(ProgramsWaitMs))
+    if (!takeLock(*lock))
         throw SendError(QStringLiteral("Otro envío de este usuario no termina de verificarse, por lo que la "
                                        "declaración no se envió; vuelva a enviarla cuando aquel termine."));
     return lock;
@@ -102,8 +118,7 @@ std::unique_ptr<QLockFile> lockPrograms()
 void waitForProgram(const QString& program)
 {
     QLockFile running(singleInstanceLockPath(program));
-    running.setStaleLockTime(0);
-    if (!running.tryLock(ProgramsWaitMs))
+    if (!takeLock(running))
         throw SendError(QStringLiteral("Otra copia de %1 de este usuario no termina, por lo que la declaración "
                                        "no se envió; vuelva a enviarla cuando aquella termine.")
                             .arg(program));
