@@ -546,8 +546,7 @@ void HostDatabase::commitTransaction()
 {
     if (m_lost)
         throw *m_lost;
-    const QString sql = m_depth == 1 ? QStringLiteral("COMMIT")
-                                     : savepointStatement(true, m_depth - 1);
+    const QString sql = m_depth == 1 ? QStringLiteral("COMMIT") : savepointStatement(true, m_depth - 1);
     if (m_hook)
         m_hook(sql);
     executeOnEngine(sql);

@@ -28,8 +28,9 @@ const QString InsertVoucher = QStringLiteral("INSERT INTO TMPF947PDETCP (num_doc
 const QString DeleteSubject =
     QStringLiteral("DELETE FROM TMPF947PCAB WHERE tip_doc_per = ? AND num_doc_per = ?");
 
-const QString DeleteReceipt = QStringLiteral("DELETE FROM TMPF947PDET WHERE tip_doc_per = ? AND num_doc_per = ? "
-                                             "AND num_serie_cp = ? AND num_cp = ? AND tip_cp = ?");
+const QString DeleteReceipt =
+    QStringLiteral("DELETE FROM TMPF947PDET WHERE tip_doc_per = ? AND num_doc_per = ? "
+                   "AND num_serie_cp = ? AND num_cp = ? AND tip_cp = ?");
 
 /// Inserts a row unless its key is already there; false then.
 bool insertNew(HostDatabase& db, const QString& sql, const QVariantList& values)

@@ -227,8 +227,8 @@ bool receiptSeriesRule(const QString& series, const Key& key, const Key& alphanu
 }
 
 template <typename Key>
-bool voucherSeriesRule(const QString& series, const QString& type, const Key& key, const Key& alphanumericFrom,
-                       const Key& electronicFrom)
+bool voucherSeriesRule(const QString& series, const QString& type, const Key& key,
+                       const Key& alphanumericFrom, const Key& electronicFrom)
 {
     const QChar first = firstOf(series);
     const bool ruled = isVoucherWithSeriesRules(type);
