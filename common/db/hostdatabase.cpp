@@ -11,6 +11,7 @@
 #include <QSqlDriver>
 #include <QSqlRecord>
 #include <QVarLengthArray>
+#include <array>
 #include <sqlite3.h>
 
 namespace {
@@ -134,12 +135,22 @@ int bindAsciiText(sqlite3_stmt* statement, int index, const QString& text, char*
     return rc;
 }
 
-/// The text of a savepoint statement ("SAVEPOINT sp", "RELEASE sp") of the given depth.
-QString savepointStatement(const QString& verb, int depth)
+/// The text of a savepoint statement ("SAVEPOINT sp", "RELEASE sp") of the given depth. The
+/// same text object serves every use of one of the first depths, so the file's prepared statement
+/// is found again by its address.
+QString savepointStatement(bool release, int depth)
 {
+    static const auto texts = [] {
+        std::array<std::array<QString, 10>, 2> made;
+        for (int d = 0; d < 10; ++d) {
+            made[0][d] = QStringLiteral("SAVEPOINT sp") + QChar(char16_t(u'0' + d));
+            made[1][d] = QStringLiteral("RELEASE sp") + QChar(char16_t(u'0' + d));
+        }
+        return made;
+    }();
     if (depth >= 0 && depth < 10)
-        return verb + QChar(char16_t(u'0' + depth));
-    return verb + QString::number(depth);
+        return texts[release ? 1 : 0][depth];
+    return (release ? QStringLiteral("RELEASE sp") : QStringLiteral("SAVEPOINT sp")) + QString::number(depth);
 }
 } // namespace
 
@@ -150,7 +161,7 @@ HostDatabase::HostDatabase(QString path, QString connectionName)
 
 HostDatabase::~HostDatabase()
 {
-    m_statements.clear();
+    forgetStatements();
     {
         QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
         if (db.isOpen()) {
@@ -335,9 +346,13 @@ int HostDatabase::executeCached(const QString& sql, const QVariantList& values)
     return inTransaction([&] { return executeOnFile(sql, values); });
 }
 
-int HostDatabase::executeOnFile(const QString& sql, const QVariantList& values)
+sqlite3_stmt* HostDatabase::cachedStatement(sqlite3* handle, const QString& sql)
 {
-    auto* handle = static_cast<sqlite3*>(m_handle ? m_handle : (m_handle = nativeHandle()));
+    // A statement run many times is mostly given the same text object: its address finds it
+    // without hashing the text. The kept copy holds that text, so the address is never reused.
+    for (const auto& [text, cached] : m_recentStatements)
+        if (cached && text.constData() == sql.constData() && text.size() == sql.size())
+            return cached->statement;
     auto it = m_statements.find(sql);
     if (it == m_statements.end()) {
         auto cached = std::make_unique<CachedStatement>();
@@ -347,14 +362,37 @@ int HostDatabase::executeOnFile(const QString& sql, const QVariantList& values)
             throw engineError(handle, rc, sql);
         it = m_statements.emplace(sql, std::move(cached)).first;
     }
-    sqlite3_stmt* statement = it->second->statement;
+    std::move_backward(m_recentStatements.begin(), m_recentStatements.end() - 1, m_recentStatements.end());
+    m_recentStatements.front() = {sql, it->second.get()};
+    return it->second->statement;
+}
+
+void HostDatabase::forgetStatements()
+{
+    m_recentStatements = {};
+    m_statements.clear();
+}
+
+int HostDatabase::executeOnFile(const QString& sql, const QVariantList& values)
+{
+    auto* handle = static_cast<sqlite3*>(m_handle ? m_handle : (m_handle = nativeHandle()));
+    sqlite3_stmt* statement = cachedStatement(handle, sql);
     // The values' texts stay here while the statement runs; the bindings are let go after it.
-    QVarLengthArray<QVariant, 16> storedValues;
+    // Only dates and times are turned into texts; every other value is bound as it is given.
+    QVarLengthArray<QVariant, 16> converted;
+    converted.reserve(values.size());
+    QVarLengthArray<const QVariant*, 16> storedValues;
     qsizetype asciiBytes = 0;
     for (const QVariant& v : values) {
-        storedValues.append(storable(v));
-        if (storedValues.last().typeId() == QMetaType::QString)
-            asciiBytes += storedValues.last().toString().size() + 1;
+        const int type = v.typeId();
+        if (type == QMetaType::QDate || type == QMetaType::QDateTime) {
+            converted.append(storable(v));
+            storedValues.append(&converted.last());
+        } else {
+            storedValues.append(&v);
+        }
+        if (storedValues.last()->typeId() == QMetaType::QString)
+            asciiBytes += static_cast<const QString*>(storedValues.last()->constData())->size() + 1;
     }
     QVarLengthArray<char, 1024> ascii(asciiBytes);
     char* next = ascii.data();
@@ -368,7 +406,7 @@ int HostDatabase::executeOnFile(const QString& sql, const QVariantList& values)
         }
     } bound{statement};
     for (int i = 0; i < storedValues.size(); ++i) {
-        const QVariant& v = storedValues[i];
+        const QVariant& v = *storedValues[i];
         int rc = SQLITE_OK;
         if (v.typeId() == QMetaType::QString) {
             const QString& text = *static_cast<const QString*>(v.constData());
@@ -461,7 +499,7 @@ QList<ColumnInfo> HostDatabase::columns(const QString& table)
 void HostDatabase::forgetSchema()
 {
     m_columns.clear();
-    m_statements.clear();
+    forgetStatements();
 }
 
 void HostDatabase::beginTransaction(bool immediate)
@@ -494,7 +532,7 @@ void HostDatabase::beginTransaction(bool immediate)
             control(QStringLiteral("RELEASE SAVEPOINT st") + QString::number(m_depth));
             m_statementPoint[m_depth] = false;
         }
-        const QString sql = savepointStatement(QStringLiteral("SAVEPOINT sp"), m_depth);
+        const QString sql = savepointStatement(false, m_depth);
         if (m_hook)
             m_hook(sql);
         executeOnEngine(sql);
@@ -508,8 +546,7 @@ void HostDatabase::commitTransaction()
 {
     if (m_lost)
         throw *m_lost;
-    const QString sql = m_depth == 1 ? QStringLiteral("COMMIT")
-                                     : savepointStatement(QStringLiteral("RELEASE sp"), m_depth - 1);
+    const QString sql = m_depth == 1 ? QStringLiteral("COMMIT") : savepointStatement(true, m_depth - 1);
     if (m_hook)
         m_hook(sql);
     executeOnEngine(sql);

@@ -8,9 +8,13 @@
 #include <QString>
 #include <QVarLengthArray>
 #include <QVariant>
+#include <array>
 #include <functional>
 #include <memory>
 #include <unordered_map>
+
+struct sqlite3;
+struct sqlite3_stmt;
 
 /// A column as the database declares it, in the table's real order.
 struct ColumnInfo {
@@ -91,6 +95,9 @@ private:
     QList<ColumnInfo> serverColumns(const QString& table);
     void runStatement(QSqlQuery& query, const QString& sql, const QVariantList& values);
     int executeOnFile(const QString& sql, const QVariantList& values);
+    /// The file's prepared statement of that text, prepared now when it is new.
+    sqlite3_stmt* cachedStatement(sqlite3* handle, const QString& sql);
+    void forgetStatements();
     /// Runs a statement of the open transaction so that its failure undoes that statement alone,
     /// on both engines, and notices a transaction the engine ended.
     template <typename Work> auto inTransaction(Work work) -> decltype(work());
@@ -105,6 +112,8 @@ private:
     QHash<QString, QList<ColumnInfo>> m_columns;
     struct CachedStatement;
     std::unordered_map<QString, std::unique_ptr<CachedStatement>> m_statements;
+    /// The statements used last, most recent first, with the text each was asked for by.
+    std::array<std::pair<QString, CachedStatement*>, 4> m_recentStatements;
     std::function<void(const QString&)> m_hook;
     void* m_handle = nullptr; ///< the engine's connection, once asked for
     int m_depth = 0;

@@ -25,6 +25,13 @@ const QString InsertVoucher = QStringLiteral("INSERT INTO TMPF947PDETCP (num_doc
                                              "tip_doc_detcp, num_serie_detcp, num_detcp, "
                                              "fec_emis_detcp, mto_detcp) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
 
+const QString DeleteSubject =
+    QStringLiteral("DELETE FROM TMPF947PCAB WHERE tip_doc_per = ? AND num_doc_per = ?");
+
+const QString DeleteReceipt =
+    QStringLiteral("DELETE FROM TMPF947PDET WHERE tip_doc_per = ? AND num_doc_per = ? "
+                   "AND num_serie_cp = ? AND num_cp = ? AND tip_cp = ?");
+
 /// Inserts a row unless its key is already there; false then.
 bool insertNew(HostDatabase& db, const QString& sql, const QVariantList& values)
 {
@@ -54,29 +61,47 @@ QString DetailWriter::commit(const LineCheck& line)
     const bool newSubject = !m_subjects.contains(f.at(0));
     const QString receiptKey = this->receiptKey(f);
     const bool newReceipt = !m_receipts.contains(receiptKey);
-    // A line of more than one row is undone as a whole when one of them fails; a single
-    // statement is undone by the engine itself.
-    const int rows = int(newSubject) + int(newReceipt) + (m_kind == ImportKind::Receipts ? 1 : 0);
-    std::optional<Transaction> undoAsOne;
-    if (rows > 1)
-        undoAsOne.emplace(m_db);
-    if (newSubject)
-        insertSubject(f);
+    bool subjectWritten = false;
+    bool receiptWritten = false;
     QString refusal;
-    if (m_kind == ImportKind::Receipts) {
-        if (newReceipt)
-            insertReceipt(f, receiptKey);
-        if (!insertVoucher(f, line.typeAsRead))
-            refusal = QStringLiteral("0228");
-    } else if (!newReceipt || !insertReceipt(f, receiptKey)) {
-        refusal = QStringLiteral("0871");
+    try {
+        if (newSubject)
+            subjectWritten = insertSubject(f);
+        if (m_kind == ImportKind::Receipts) {
+            if (newReceipt)
+                receiptWritten = insertReceipt(f);
+            if (!insertVoucher(f, line.typeAsRead))
+                refusal = QStringLiteral("0228");
+        } else if (!newReceipt || !(receiptWritten = insertReceipt(f))) {
+            refusal = QStringLiteral("0871");
+        }
+    } catch (...) {
+        // A line that fails leaves none of its rows. The statement that failed wrote nothing; the
+        // rows written before it are taken back here (a savepoint per line would cost every line
+        // for a failure that is rare).
+        takeBack(f, subjectWritten, receiptWritten);
+        throw;
     }
-    if (undoAsOne)
-        undoAsOne->commit();
+    if (newSubject)
+        m_subjects.insert(f.at(0));
+    if (newReceipt)
+        m_receipts.insert(receiptKey);
     ++m_batchLines;
     if (refusal.isEmpty())
         ++m_pending;
     return refusal;
+}
+
+void DetailWriter::takeBack(const QStringList& f, bool subject, bool receipt)
+{
+    try {
+        if (receipt)
+            m_db.execute(DeleteReceipt, {RucDocument, f.at(0), f.at(5), f.at(6), receiptType(f)});
+        if (subject)
+            m_db.execute(DeleteSubject, {RucDocument, f.at(0)});
+    } catch (const DbError&) {
+        // The engine ended the transaction: the batch and these rows are gone with it.
+    }
 }
 
 void DetailWriter::finish()
@@ -96,18 +121,20 @@ qint64 DetailWriter::abandon()
     return std::exchange(m_pending, 0);
 }
 
-void DetailWriter::insertSubject(const QStringList& f)
+bool DetailWriter::insertSubject(const QStringList& f)
 {
     const QString& ruc = f.at(0);
-    m_subjects.insert(ruc);
     const QString blank = QStringLiteral(" ");
-    if (ruc.startsWith(QLatin1String("20"))) {
-        insertNew(m_db, InsertSubject, {RucDocument, ruc, f.at(1), blank, blank, blank});
-    } else {
-        const QString fullName = f.at(2) + QLatin1Char(' ') + f.at(3) + QLatin1Char(' ') + f.at(4);
-        const QString razon = fullName.left(40);
-        insertNew(m_db, InsertSubject, {RucDocument, ruc, razon, f.at(2), f.at(3), f.at(4)});
-    }
+    if (ruc.startsWith(QLatin1String("20")))
+        return insertNew(m_db, InsertSubject, {RucDocument, ruc, f.at(1), blank, blank, blank});
+    const QString fullName = f.at(2) + QLatin1Char(' ') + f.at(3) + QLatin1Char(' ') + f.at(4);
+    const QString razon = fullName.left(40);
+    return insertNew(m_db, InsertSubject, {RucDocument, ruc, razon, f.at(2), f.at(3), f.at(4)});
+}
+
+QString DetailWriter::receiptType(const QStringList& f) const
+{
+    return m_kind == ImportKind::CashSales ? f.at(9) : QStringLiteral("");
 }
 
 QString DetailWriter::receiptKey(const QStringList& f) const
@@ -118,15 +145,13 @@ QString DetailWriter::receiptKey(const QStringList& f) const
     return f.at(0) + QLatin1Char('|') + f.at(5) + QLatin1Char('|') + f.at(6) + QLatin1Char('|') + tipCp;
 }
 
-bool DetailWriter::insertReceipt(const QStringList& f, const QString& key)
+bool DetailWriter::insertReceipt(const QStringList& f)
 {
     const bool cashSale = m_kind == ImportKind::CashSales;
-    const QString tipCp = cashSale ? f.at(9) : QStringLiteral("");
-    m_receipts.insert(key);
     const QVariant tasa = cashSale ? QVariant(m_tasa.storedText()) : QVariant();
     return insertNew(m_db, InsertReceipt,
-                     {RucDocument, f.at(0), f.at(5), f.at(6), tipCp, isoImportDate(f.at(7)), f.at(8), tasa,
-                      perception(f.at(8))});
+                     {RucDocument, f.at(0), f.at(5), f.at(6), receiptType(f), isoImportDate(f.at(7)), f.at(8),
+                      tasa, perception(f.at(8))});
 }
 
 bool DetailWriter::insertVoucher(const QStringList& f, const QString& typeAsRead)

@@ -38,12 +38,17 @@ public:
     qint64 stored() const { return m_stored; }
 
 private:
-    void insertSubject(const QStringList& f);
+    /// Each insert answers whether it wrote its row (false: the key was there already).
+    bool insertSubject(const QStringList& f);
     /// The receipt's key among those this run has seen.
     QString receiptKey(const QStringList& f) const;
-    bool insertReceipt(const QStringList& f, const QString& key);
+    /// tip_cp of the line's receipt: empty for a receipt with vouchers.
+    QString receiptType(const QStringList& f) const;
+    bool insertReceipt(const QStringList& f);
     bool insertVoucher(const QStringList& f, const QString& typeAsRead);
     QString perception(const QString& amount) const;
+    /// Deletes the subject and receipt rows a failing line wrote before its failure.
+    void takeBack(const QStringList& f, bool subject, bool receipt);
 
     HostDatabase& m_db;
     ImportKind m_kind;

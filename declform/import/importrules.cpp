@@ -24,10 +24,13 @@ bool lettersInside(const QString& series)
     return false;
 }
 
+/// The first character after any leading blanks; a null character when there is none.
 QChar firstOf(const QString& series)
 {
-    const QString trimmed = trimBlanks(series);
-    return trimmed.isEmpty() ? QChar() : trimmed.at(0);
+    for (QChar c : series)
+        if (c != QLatin1Char(' '))
+            return c;
+    return QChar();
 }
 
 bool isElectronic(QChar first)
@@ -46,17 +49,22 @@ QString trimBlanks(const QString& text)
     return from == 0 && to == text.size() ? text : text.mid(from, to - from);
 }
 
-QString upperEachCharacter(QStringView text)
+void upperEachCharacter(QStringView text, QString& upper)
 {
-    // Most fields are plain ASCII, whose upper case is one character for one.
-    if (std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; })) {
-        QString upper = text.toString();
-        for (QChar& c : upper)
-            if (c >= u'a' && c <= u'z')
-                c = QChar(c.unicode() - (u'a' - u'A'));
-        return upper;
+    // Most fields are plain ASCII, whose upper case is one character for one: copied in one go.
+    upper.resize(text.size());
+    auto* to = reinterpret_cast<char16_t*>(upper.data());
+    const char16_t* from = text.utf16();
+    qsizetype ascii = 0;
+    for (; ascii < text.size(); ++ascii) {
+        const char16_t c = from[ascii];
+        if (c >= 0x80)
+            break;
+        to[ascii] = c >= u'a' && c <= u'z' ? char16_t(c - (u'a' - u'A')) : c;
     }
-    QString upper;
+    if (ascii == text.size())
+        return;
+    upper.clear();
     upper.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
@@ -73,12 +81,17 @@ QString upperEachCharacter(QStringView text)
         // ("ß" is "SS"), the character stays as it is.
         upper.append(c.toUpper());
     }
-    return upper;
 }
 
-QString padZeros(const QString& text, int width)
+void padZeros(QString& text, int width)
 {
-    return text.size() >= width ? text : text.rightJustified(width, QLatin1Char('0'));
+    const qsizetype size = text.size();
+    if (size >= width)
+        return;
+    text.resize(width);
+    QChar* data = text.data();
+    std::copy_backward(data, data + size, data + width);
+    std::fill(data, data + (width - size), QLatin1Char('0'));
 }
 
 bool isAsciiDigit(QChar c)
@@ -135,19 +148,42 @@ bool amountRule(const QString& value, const AmountCodes& codes, QString& code)
     return accepted;
 }
 
-QDate importDate(const QString& text)
+namespace {
+/// Day, month and year of "dd/mm/yyyy" when they make a day of the calendar.
+std::optional<ImportDay> calendarDay(QStringView text)
 {
     if (text.size() != 10 || text.at(2) != QLatin1Char('/') || text.at(5) != QLatin1Char('/'))
-        return {};
+        return std::nullopt;
     int digits[10] = {};
     for (int i : {0, 1, 3, 4, 6, 7, 8, 9}) {
         if (!isAsciiDigit(text.at(i)))
-            return {};
+            return std::nullopt;
         digits[i] = text.at(i).unicode() - '0';
     }
     // Read by hand: this runs for two dates of every line of files of many thousand lines.
-    const int year = digits[6] * 1000 + digits[7] * 100 + digits[8] * 10 + digits[9];
-    return QDate(year, digits[3] * 10 + digits[4], digits[0] * 10 + digits[1]);
+    const ImportDay day{digits[6] * 1000 + digits[7] * 100 + digits[8] * 10 + digits[9],
+                        digits[3] * 10 + digits[4], digits[0] * 10 + digits[1]};
+    if (!QDate::isValid(day.year, day.month, day.day))
+        return std::nullopt;
+    return day;
+}
+
+constexpr int FirstImportDay = 18500101;
+constexpr int LastImportDay = 25000101;
+} // namespace
+
+QDate importDate(const QString& text)
+{
+    const std::optional<ImportDay> day = calendarDay(text);
+    return day ? QDate(day->year, day->month, day->day) : QDate();
+}
+
+std::optional<ImportDay> importDay(QStringView text)
+{
+    std::optional<ImportDay> day = calendarDay(text);
+    if (day && (day->key() < FirstImportDay || day->key() > LastImportDay))
+        return std::nullopt;
+    return day;
 }
 
 QString isoImportDate(const QString& text)
@@ -160,8 +196,7 @@ QString isoImportDate(const QString& text)
 
 bool isImportDate(const QString& text)
 {
-    const QDate date = importDate(text);
-    return date.isValid() && date >= QDate(1850, 1, 1) && date <= QDate(2500, 1, 1);
+    return importDay(text).has_value();
 }
 
 QString dateKey(const QString& date)
@@ -172,26 +207,56 @@ QString dateKey(const QString& date)
     return QString(key, 8);
 }
 
-bool receiptSeriesAllowed(const QString& series, const QString& key)
+namespace {
+// The same days as numbers yyyymmdd.
+constexpr int AlphanumericFromDay = 20100719;
+constexpr int ElectronicFromDay = 20121201;
+
+template <typename Key>
+bool receiptSeriesRule(const QString& series, const Key& key, const Key& alphanumericFrom,
+                       const Key& electronicFrom)
 {
     if (series.size() < 4)
         return false;
     const QChar first = firstOf(series);
-    if (key >= ElectronicFrom)
+    if (key >= electronicFrom)
         return isElectronic(first) || !lettersInside(series);
-    if (key < AlphanumericFrom)
+    if (key < alphanumericFrom)
         return isAsciiDigit(first);
     return (isAsciiLetter(first) || isAsciiDigit(first)) && !lettersInside(series);
 }
 
-bool voucherSeriesAllowed(const QString& series, const QString& type, const QString& key)
+template <typename Key>
+bool voucherSeriesRule(const QString& series, const QString& type, const Key& key,
+                       const Key& alphanumericFrom, const Key& electronicFrom)
 {
     const QChar first = firstOf(series);
     const bool ruled = isVoucherWithSeriesRules(type);
-    if (key >= ElectronicFrom)
+    if (key >= electronicFrom)
         return !ruled || isElectronic(first) || !lettersInside(series);
-    if (key >= AlphanumericFrom)
+    if (key >= alphanumericFrom)
         return ruled ? (isAsciiLetter(first) || isAsciiDigit(first)) && !lettersInside(series)
                      : isAsciiDigit(first);
     return isAsciiDigit(first);
+}
+} // namespace
+
+bool receiptSeriesAllowed(const QString& series, const QString& key)
+{
+    return receiptSeriesRule(series, key, AlphanumericFrom, ElectronicFrom);
+}
+
+bool receiptSeriesAllowed(const QString& series, const ImportDay& day)
+{
+    return receiptSeriesRule(series, day.key(), AlphanumericFromDay, ElectronicFromDay);
+}
+
+bool voucherSeriesAllowed(const QString& series, const QString& type, const QString& key)
+{
+    return voucherSeriesRule(series, type, key, AlphanumericFrom, ElectronicFrom);
+}
+
+bool voucherSeriesAllowed(const QString& series, const QString& type, const ImportDay& day)
+{
+    return voucherSeriesRule(series, type, day.key(), AlphanumericFromDay, ElectronicFromDay);
 }

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QString>
+#include <optional>
 
 // The rules of the import checks that need nothing but the text: blanks, amounts, dates and
 // the series allowed on a date of issue.
@@ -9,10 +10,11 @@
 /// Strips leading and trailing blanks (spaces) only.
 QString trimBlanks(const QString& text);
 /// Upper case, one character for one: a character whose upper case is several ("ß") stays as it
-/// is, so a field never grows or changes its characters' count on the way to its checks.
-QString upperEachCharacter(QStringView text);
-/// Left-pads with "0" to `width`; a longer text is left as it is.
-QString padZeros(const QString& text, int width);
+/// is, so a field never grows or changes its characters' count on the way to its checks. Written
+/// into `upper`, whose storage is used again when it has room.
+void upperEachCharacter(QStringView text, QString& upper);
+/// Left-pads `text` with "0" to `width`, in place; a longer text is left as it is.
+void padZeros(QString& text, int width);
 bool isAsciiDigit(QChar c);
 bool isAsciiLetter(QChar c);
 
@@ -45,7 +47,20 @@ QString isoImportDate(const QString& text);
 /// "yyyymmdd" of a date written "dd/mm/yyyy".
 QString dateKey(const QString& date);
 
+/// The parts of a date written "dd/mm/yyyy", read without going through the calendar's day count.
+struct ImportDay {
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    /// yyyymmdd as a number, ordered as the days are.
+    int key() const { return year * 10000 + month * 100 + day; }
+};
+/// The parts of a date that isImportDate() accepts; nothing for any other text.
+std::optional<ImportDay> importDay(QStringView text);
+
 /// Whether a perception receipt's series may carry that date of issue (date key "yyyymmdd").
 bool receiptSeriesAllowed(const QString& series, const QString& dateKey);
+bool receiptSeriesAllowed(const QString& series, const ImportDay& day);
 /// Whether a payment voucher's series may carry that date of issue for that voucher type.
 bool voucherSeriesAllowed(const QString& series, const QString& type, const QString& dateKey);
+bool voucherSeriesAllowed(const QString& series, const QString& type, const ImportDay& day);

@@ -32,20 +32,23 @@ bool endsWithSeparator(const QByteArray& line)
     return end == 0 || line.at(end - 1) == '|';
 }
 
-int separators(const QByteArray& line)
-{
-    return int(line.count('|'));
-}
+/// What the shape check needs of one line's bytes, read in one pass.
+struct LineBytes {
+    int separators = 0;
+    int undefinedInCp1252 = 0; ///< the first byte Windows-1252 leaves undefined, or 0
+};
 
-/// A byte Windows-1252 leaves undefined, or 0 when the line has none.
-int undefinedInCp1252(const QByteArray& line)
+LineBytes readBytes(const QByteArray& line)
 {
+    LineBytes bytes;
     for (char c : line) {
         const auto byte = static_cast<unsigned char>(c);
-        if (byte == 0x81 || byte == 0x8D || byte == 0x8F || byte == 0x90 || byte == 0x9D)
-            return byte;
+        bytes.separators += byte == '|';
+        if (byte >= 0x81 && !bytes.undefinedInCp1252 &&
+            (byte == 0x81 || byte == 0x8D || byte == 0x8F || byte == 0x90 || byte == 0x9D))
+            bytes.undefinedInCp1252 = byte;
     }
-    return 0;
+    return bytes;
 }
 } // namespace
 
@@ -66,20 +69,22 @@ FileShape CuentaPye(const QString& path, int fields)
     while (reader.next()) {
         const QByteArray& line = reader.bytes();
         const qint64 number = reader.lineNumber();
+        const LineBytes bytes = readBytes(line);
         if (!nulLine && line.contains('\0'))
             nulLine = number;
-        if (!shortLine && separators(line) < fields) {
+        if (!shortLine && bytes.separators < fields) {
             shortLine = number;
-            shortFields = separators(line);
+            shortFields = bytes.separators;
         }
         // A line too long to keep cannot be shown to end where a line should.
         if (!badEndLine && (reader.overlong() || !endsWithSeparator(line)))
             badEndLine = number;
         if (shape.utf8 && !QByteArrayView(line).isValidUtf8())
             shape.utf8 = false;
-        if (!undefinedLine)
-            if ((undefinedByte = undefinedInCp1252(line)))
-                undefinedLine = number;
+        if (!undefinedLine && bytes.undefinedInCp1252) {
+            undefinedByte = bytes.undefinedInCp1252;
+            undefinedLine = number;
+        }
     }
     shape.lines = reader.lineNumber();
     shape.byteOrderMark = reader.byteOrderMark();
@@ -164,6 +169,7 @@ void ImportRun::load(ImportKind kind, ImportResult& result, const ImportProgress
     DetailWriter writer(m_db, kind, m_request.tasaPercepcion);
     ImportProgress at;
     at.size = reader.size();
+    LineCheck check;
     // The line read but not yet counted as stored, refused or pending in the open batch.
     bool lineInHand = false;
     try {
@@ -177,7 +183,7 @@ void ImportRun::load(ImportKind kind, ImportResult& result, const ImportProgress
             reader.next();
             lineInHand = true;
             const QString line = decodeLine(reader.bytes(), result.encoding);
-            const LineCheck check = validator.checkLine(line, kind);
+            validator.checkLine(line, kind, check);
             int field = check.refusedField;
             if (check.accepted) {
                 const QString refusal = writer.commit(check);

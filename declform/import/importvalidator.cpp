@@ -11,11 +11,6 @@
 #include <algorithm>
 
 namespace {
-QString code(const char* digits)
-{
-    return QString::fromLatin1(digits);
-}
-
 // The key filters of the host serve typing, where Backspace must pass; in a file it is just
 // a control character, so only what the filter passes and is not Backspace counts.
 bool passes(int filtered)
@@ -24,16 +19,21 @@ bool passes(int filtered)
 }
 
 /// YYYYMM of a date.
-int monthOf(const QDate& date)
+int monthOf(const ImportDay& date)
 {
-    return date.year() * 100 + date.month();
+    return date.year * 100 + date.month;
+}
+
+bool isEnie(QChar c)
+{
+    return c == u'Ñ' || c == u'ñ';
 }
 } // namespace
 
 ImportValidator::ImportValidator(HostDatabase& db, const HostUtilities& host, QString rucDeclarante,
                                  QString periodo)
     : m_db(db), m_host(host), m_ruc(trimBlanks(rucDeclarante)), m_periodo(int(Val(periodo))),
-      m_today(Clock::today())
+      m_today(Clock::today()), m_todayKey(m_today.year() * 10000 + m_today.month() * 100 + m_today.day())
 {
 }
 
@@ -104,7 +104,9 @@ bool ImportValidator::commonField(QString& value, quint8 position)
     case 2: // paternal surname
     case 3: // maternal surname
     case 4: // given names
-        m_errorCode = code(position == 2 ? "0853" : position == 3 ? "0854" : "0855");
+        m_errorCode = position == 2   ? QStringLiteral("0853")
+                      : position == 3 ? QStringLiteral("0854")
+                                      : QStringLiteral("0855");
         if (m_company) {
             if (value.isEmpty())
                 return true;
@@ -160,7 +162,7 @@ bool ImportValidator::requiredNameField(QString& value, int maxLength)
 
 bool ImportValidator::nameRule(QString& value)
 {
-    if (value.contains(QStringLiteral("Ñ")) || value.contains(QStringLiteral("ñ")))
+    if (std::any_of(value.cbegin(), value.cend(), isEnie))
         value = m_host.ConvierteEnie(value);
     if (!m_host.ValidaNombre(value)) {
         m_errorCode = QStringLiteral("0239");
@@ -174,7 +176,7 @@ bool ImportValidator::seriesField(QString& value)
     bool accepted = value.size() <= 4;
     if (value.isEmpty() || value.compare(QLatin1String("XXX"), Qt::CaseInsensitive) == 0)
         return false;
-    value = padZeros(value, 4);
+    padZeros(value, 4);
     for (QChar c : value) {
         if (!passes(m_host.FiltraSerie(c.unicode()))) {
             accepted = false;
@@ -190,7 +192,7 @@ bool ImportValidator::numberField(QString& value, int width)
     bool accepted = value.size() <= width;
     if (value.isEmpty())
         return false;
-    value = padZeros(value, width);
+    padZeros(value, width);
     for (QChar c : value) {
         if (!passes(m_host.FiltraNumero(c.unicode(), 0))) {
             accepted = false;
@@ -205,14 +207,15 @@ bool ImportValidator::numberField(QString& value, int width)
     return Val(value) > 0;
 }
 
-bool ImportValidator::issueDate(const QString& value, const char* afterTodayCode, QDate& day)
+bool ImportValidator::issueDate(const QString& value, const QString& afterTodayCode, ImportDay& day)
 {
     m_errorCode = QStringLiteral("0859");
-    if (!isImportDate(value))
+    const std::optional<ImportDay> read = importDay(value);
+    if (!read)
         return false;
-    day = importDate(value);
-    if (day > m_today) {
-        m_errorCode = code(afterTodayCode);
+    day = *read;
+    if (day.key() > m_todayKey) {
+        m_errorCode = afterTodayCode;
         return false;
     }
     return true;
@@ -220,26 +223,26 @@ bool ImportValidator::issueDate(const QString& value, const char* afterTodayCode
 
 bool ImportValidator::receiptDateField(const QString& value)
 {
-    QDate day;
-    if (!issueDate(value, "0989", day))
+    ImportDay day;
+    if (!issueDate(value, QStringLiteral("0989"), day))
         return false;
     if (monthOf(day) != m_periodo) {
         m_errorCode = QStringLiteral("0991");
         return false;
     }
     // Perception started on 14/10/2002.
-    if (day.year() == 2002 && day.month() == 10 && day.day() < 14) {
+    if (day.year == 2002 && day.month == 10 && day.day < 14) {
         m_errorCode = QStringLiteral("0876");
         return false;
     }
     m_errorCode = QStringLiteral("0857");
-    return receiptSeriesAllowed(m_receiptSeries, dateKey(value));
+    return receiptSeriesAllowed(m_receiptSeries, day);
 }
 
 bool ImportValidator::voucherDateField(const QString& value)
 {
-    QDate day;
-    if (!issueDate(value, "0990", day))
+    ImportDay day;
+    if (!issueDate(value, QStringLiteral("0990"), day))
         return false;
     // A voucher may be older than the period, never from a later month.
     if (m_periodo < monthOf(day)) {
@@ -247,7 +250,7 @@ bool ImportValidator::voucherDateField(const QString& value)
         return false;
     }
     m_errorCode = QStringLiteral("0892");
-    return voucherSeriesAllowed(m_voucherSeries, m_voucherType, dateKey(value));
+    return voucherSeriesAllowed(m_voucherSeries, m_voucherType, day);
 }
 
 bool ImportValidator::voucherAmountField(const QString& value)
@@ -269,7 +272,7 @@ bool ImportValidator::voucherTypeKnown(QString& value)
 {
     if (value.isEmpty())
         return false;
-    value = padZeros(value, 2);
+    padZeros(value, 2);
     auto it = m_knownTypes.constFind(value);
     if (it == m_knownTypes.constEnd()) {
         const std::optional<QString> funcion = paramFunction(m_db, QStringLiteral("233"), value);
@@ -282,24 +285,40 @@ bool ImportValidator::voucherTypeKnown(QString& value)
 LineCheck ImportValidator::checkLine(const QString& line, ImportKind kind)
 {
     LineCheck check;
+    checkLine(line, kind, check);
+    return check;
+}
+
+void ImportValidator::checkLine(const QString& line, ImportKind kind, LineCheck& check)
+{
     const int count = fieldCount(kind);
-    check.values.reserve(count);
+    check.accepted = false;
+    check.refusedField = 0;
+    check.typeAsRead.clear();
+    // The fields of the line before keep their storage for this one's.
+    check.values.resize(count);
+    const auto* text = reinterpret_cast<const char16_t*>(line.constData());
+    const qsizetype size = line.size();
     qsizetype from = 0;
     for (int k = 1; k <= count; ++k) {
-        const qsizetype bar = line.indexOf(QLatin1Char('|'), from);
-        if (bar < 0) {
+        qsizetype bar = from;
+        while (bar < size && text[bar] != u'|')
+            ++bar;
+        if (bar == size) {
             // The file changed since its separators were counted.
             m_errorCode = QStringLiteral("0201");
             check.refusedField = k;
-            return check;
+            check.values.resize(k - 1);
+            return;
         }
         // Blanks only at the ends: upper case neither makes nor removes one.
         qsizetype start = from, end = bar;
-        while (start < end && line.at(start) == u' ')
+        while (start < end && text[start] == u' ')
             ++start;
-        while (end > start && line.at(end - 1) == u' ')
+        while (end > start && text[end - 1] == u' ')
             --end;
-        QString field = upperEachCharacter(QStringView(line).sliced(start, end - start));
+        QString& field = check.values[k - 1];
+        upperEachCharacter(QStringView(line).sliced(start, end - start), field);
         from = bar + 1;
         if (k == 10) {
             check.typeAsRead = field;
@@ -310,12 +329,11 @@ LineCheck ImportValidator::checkLine(const QString& line, ImportKind kind)
                                                            : Val_Transf_CVS_VC(field, position);
         if (!accepted) {
             check.refusedField = k;
-            return check;
+            check.values.resize(k - 1);
+            return;
         }
-        check.values.append(field);
         if (k == 1)
             m_company = field.startsWith(QLatin1String("20"));
     }
     check.accepted = true;
-    return check;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "importfiles.h"
+#include "importrules.h"
 #include "lookups.h"
 
 #include <QDate>
@@ -36,6 +37,9 @@ public:
     /// Cuts a line into its fields (upper case, blanks stripped) and checks them in order up to
     /// the first refused one. Fields beyond the kind's count are ignored.
     LineCheck checkLine(const QString& line, ImportKind kind);
+    /// The same into `check`, whose fields' storage is used again: a run checks every line
+    /// into one.
+    void checkLine(const QString& line, ImportKind kind, LineCheck& check);
 
     /// Four-digit code of the last refusal (or of the last check that set one).
     const QString& errorCode() const { return m_errorCode; }
@@ -57,7 +61,7 @@ private:
     bool numberField(QString& value, int width);
     /// A date of issue in its form and not after today.
     /// `day` is the date read, once it is one.
-    bool issueDate(const QString& value, const char* afterTodayCode, QDate& day);
+    bool issueDate(const QString& value, const QString& afterTodayCode, ImportDay& day);
     bool receiptDateField(const QString& value);
     bool voucherDateField(const QString& value);
     bool voucherAmountField(const QString& value);
@@ -68,6 +72,7 @@ private:
     QString m_ruc;
     int m_periodo = 0; ///< YYYYMM as a number
     QDate m_today;
+    int m_todayKey = 0; ///< m_today as yyyymmdd
 
     QString m_errorCode;
     bool m_company = false;

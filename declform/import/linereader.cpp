@@ -2,6 +2,8 @@
 
 #include "cp1252.h"
 
+#include <cstring>
+
 namespace {
 constexpr qint64 ChunkSize = 64 * 1024;
 }
@@ -12,6 +14,8 @@ bool LineReader::open(const QString& path)
     m_file.setFileName(path);
     m_buffer.clear();
     m_pos = 0;
+    m_nextLf = -1;
+    m_nextCr = -1;
     m_lineNumber = 0;
     m_byteOrderMark = false;
     return m_file.open(QIODevice::ReadOnly);
@@ -21,7 +25,24 @@ bool LineReader::fill()
 {
     m_buffer = m_file.read(ChunkSize);
     m_pos = 0;
+    m_nextLf = -1;
+    m_nextCr = -1;
     return !m_buffer.isEmpty();
+}
+
+qsizetype LineReader::nextLineEnd()
+{
+    const char* data = m_buffer.constData();
+    const qsizetype size = m_buffer.size();
+    const auto find = [&](char c) {
+        const void* at = std::memchr(data + m_pos, c, size_t(size - m_pos));
+        return at ? static_cast<const char*>(at) - data : size;
+    };
+    if (m_nextLf < m_pos)
+        m_nextLf = find('\n');
+    if (m_nextCr < m_pos)
+        m_nextCr = find('\r');
+    return std::min(m_nextLf, m_nextCr);
 }
 
 void LineReader::append(const char* data, qsizetype count)
@@ -46,9 +67,7 @@ bool LineReader::next()
             break; // the last line, without its end
         const char* data = m_buffer.constData() + m_pos;
         const qsizetype available = m_buffer.size() - m_pos;
-        qsizetype length = 0;
-        while (length < available && data[length] != '\n' && data[length] != '\r')
-            ++length;
+        const qsizetype length = nextLineEnd() - m_pos;
         append(data, length);
         m_pos += length;
         if (length == available)

@@ -35,10 +35,16 @@ public:
 private:
     bool fill();
     void append(const char* data, qsizetype count);
+    /// Offset in the buffer of the next LF or CR from the current position, or the buffer's size.
+    qsizetype nextLineEnd();
 
     QFile m_file;
     QByteArray m_buffer;
     qsizetype m_pos = 0;
+    // Where the next LF and the next CR were found in the buffer (its size when there is none),
+    // so that a file using only one of them is not searched to the end for the other every line.
+    qsizetype m_nextLf = -1;
+    qsizetype m_nextCr = -1;
     QByteArray m_line;
     bool m_overlong = false;
     qint64 m_lineNumber = 0;

@@ -469,6 +469,35 @@ private slots:
         QVERIFY(!h.db().transactionDepth());
     }
 
+    void failedLineLeavesNoneOfItsRows_data()
+    {
+        QTest::addColumn<QString>("statement");
+        QTest::newRow("receipt fails") << QStringLiteral("INSERT INTO TMPF947PDET ");
+        QTest::newRow("voucher fails") << QStringLiteral("INSERT INTO TMPF947PDETCP ");
+    }
+    void failedLineLeavesNoneOfItsRows()
+    {
+        // Line 2 brings a new subject and a new receipt; whichever of its later rows fails, the
+        // rows it wrote before are gone, while line 1's batch is kept.
+        QFETCH(QString, statement);
+        ImportHost& h = *m_host;
+        h.writeInput(Receipts, crlfFile({numberedLine(1), numberedLine(2)}));
+        int seen = 0;
+        h.db().setStatementHook([&seen, statement](const QString& sql) {
+            if (sql.startsWith(statement) && ++seen == 2)
+                throw DbError(DbError::General, QStringLiteral("disco roto"));
+        });
+        const ImportResult result = h.run(Receipts);
+        h.db().setStatementHook({});
+        QCOMPARE(result.status, ImportStatus::DatabaseFailed);
+        QCOMPARE(result.loaded, 1);
+        QCOMPARE(result.notStored, 1);
+        QCOMPARE(h.count(QStringLiteral("TMPF947PCAB")), 1);
+        QCOMPARE(h.count(QStringLiteral("TMPF947PDET")), 1);
+        QCOMPARE(h.count(QStringLiteral("TMPF947PDETCP")), 1);
+        QVERIFY(!h.db().transactionDepth());
+    }
+
     void logThatCannotBeWrittenEndsTheRun()
     {
         ImportHost& h = *m_host;
