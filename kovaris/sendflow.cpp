@@ -14,7 +14,6 @@
 #include "summaryrun.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLockFile>
 #include <QSaveFile>
@@ -88,18 +87,11 @@ QString notAllowedText(const Session& session, const Declaration& declaration)
 }
 
 /// Takes `lock`, waiting up to ProgramsWaitMs for its holder; the integrator's window keeps
-/// painting meanwhile. A lock whose holder is no longer running is taken over at once.
-bool takeLock(QLockFile& lock)
+/// painting meanwhile.
+bool takeProgramsLock(QLockFile& lock)
 {
-    lock.setStaleLockTime(0);
-    QElapsedTimer waited;
-    waited.start();
-    while (!lock.tryLock(100)) {
-        if (lock.error() != QLockFile::LockFailedError || waited.hasExpired(ProgramsWaitMs))
-            return false;
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    }
-    return true;
+    return takeLock(lock, ProgramsWaitMs,
+                    [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
 }
 
 /// Taken while the check and the summary run: they refuse a second copy for the same system
@@ -107,7 +99,7 @@ bool takeLock(QLockFile& lock)
 std::unique_ptr<QLockFile> lockPrograms()
 {
     auto lock = std::make_unique<QLockFile>(singleInstanceLockPath(QStringLiteral("kovaris-envio")));
-    if (!takeLock(*lock))
+    if (!takeProgramsLock(*lock))
         throw SendError(QStringLiteral("Otro envío de este usuario no termina de verificarse, por lo que la "
                                        "declaración no se envió; vuelva a enviarla cuando aquel termine."));
     return lock;
@@ -118,10 +110,11 @@ std::unique_ptr<QLockFile> lockPrograms()
 void waitForProgram(const QString& program)
 {
     QLockFile running(singleInstanceLockPath(program));
-    if (!takeLock(running))
-        throw SendError(QStringLiteral("Otra copia de %1 de este usuario no termina, por lo que la declaración "
-                                       "no se envió; vuelva a enviarla cuando aquella termine.")
-                            .arg(program));
+    if (!takeProgramsLock(running))
+        throw SendError(
+            QStringLiteral("Otra copia de %1 de este usuario no termina, por lo que la declaración "
+                           "no se envió; vuelva a enviarla cuando aquella termine.")
+                .arg(program));
     running.unlock();
 }
 

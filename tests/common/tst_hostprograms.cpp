@@ -344,6 +344,14 @@ private slots:
         other->execute(QStringLiteral("ROLLBACK"));
         run = m_declcheck.run(host.iniFolder(), {line});
         QVERIFY2(run.mismatch(0, QString()).isEmpty(), qPrintable(run.mismatch(0, QString())));
+
+        // Killed between making its lock file and writing itself into it, a copy leaves a file
+        // that names nobody: the next copy takes it over after a moment.
+        QFile halfMade(lock);
+        QVERIFY(halfMade.open(QIODevice::WriteOnly));
+        halfMade.close();
+        run = m_declcheck.run(host.iniFolder(), {line});
+        QVERIFY2(run.mismatch(0, QString()).isEmpty(), qPrintable(run.mismatch(0, QString())));
     }
 };
 DECL_TEST(TestHostPrograms)
