@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QThread>
+#include <algorithm>
 #include <optional>
 
 #include <pwd.h>
@@ -87,10 +88,14 @@ bool takeLock(QLockFile& lock, int timeoutMs, const std::function<void()>& while
             if (waited.elapsed() >= timeoutMs)
                 return false;
         } else {
+            // Given a few moments even without a timeout; a file that cannot be removed (another
+            // account's in a shared folder) then counts as held.
+            if (waited.elapsed() >= std::max(timeoutMs, 3 * NamelessLockMs))
+                return false;
             const std::optional<FileIdentity> file = identityOf(lock.fileName());
             if (file && file == nameless && namelessFor.hasExpired(NamelessLockMs)) {
                 removeNameless(lock, *file);
-                nameless.reset();
+                namelessFor.start();
                 continue;
             }
             if (file != nameless) {

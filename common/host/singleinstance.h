@@ -11,7 +11,8 @@ QString singleInstanceLockPath(const QString& programName);
 /// Takes `lock`, waiting up to `timeoutMs` (none: one try) while a running process holds it;
 /// `whileWaiting` runs between tries. A lock whose owner is no longer running is taken over at
 /// once, whatever its age. A lock file that names no owner (one stopped between making the file
-/// and writing itself into it) is removed once it has stayed so for a moment, then taken.
+/// and writing itself into it) is removed once it has stayed so for a moment, then taken; one
+/// that cannot be removed counts as held.
 bool takeLock(QLockFile& lock, int timeoutMs = 0, const std::function<void()>& whileWaiting = {});
 
 /// Holds a lock per program and user for as long as it lives, so a second copy of the same
