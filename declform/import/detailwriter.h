@@ -40,7 +40,7 @@ public:
 private:
     /// Each insert answers whether it wrote its row (false: the key was there already).
     bool insertSubject(const QStringList& f);
-    /// The receipt's key among those this run has seen.
+    /// The receipt's key among those this run has seen lately.
     QString receiptKey(const QStringList& f) const;
     /// tip_cp of the line's receipt: empty for a receipt with vouchers.
     QString receiptType(const QStringList& f) const;
@@ -57,8 +57,24 @@ private:
     int m_batchLines = 0;
     qint64 m_pending = 0; ///< lines written (not refused) in the open batch
     qint64 m_stored = 0;
-    // Subjects and receipts this run has found or written. Nothing else writes the working
-    // tables while a run lasts, so they need not be looked up again.
-    QSet<QString> m_subjects;
-    QSet<QString> m_receipts;
+    /// Keys this run has found or written lately. Nothing else writes the working tables while
+    /// a run lasts, so a key held here need not be tried again; one forgotten is tried, and the
+    /// table's key tells. Held to a bound, so a large file costs no more memory than a small one.
+    class RecentKeys {
+    public:
+        bool contains(const QString& key) const { return m_keys.contains(key); }
+        void insert(const QString& key)
+        {
+            if (m_keys.size() >= Bound)
+                m_keys.clear();
+            m_keys.insert(key);
+        }
+
+    private:
+        // The lines of one subject, and of one receipt, mostly come together.
+        static constexpr qsizetype Bound = 4096;
+        QSet<QString> m_keys;
+    };
+    RecentKeys m_subjects;
+    RecentKeys m_receipts;
 };

@@ -174,6 +174,43 @@ private slots:
         QCOMPARE(result.refusedLines.at(0).text, errorLine.mid(26));
     }
 
+    void aReceiptComingBackAfterManyOthers_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("refused");
+        // Another voucher of the first receipt joins it; the first cash sale again is refused.
+        QTest::newRow("voucher of an earlier receipt") << int(Receipts) << 0;
+        QTest::newRow("cash sale again") << int(CashSales) << 1;
+    }
+    void aReceiptComingBackAfterManyOthers()
+    {
+        // More receipts come in between than the run keeps in mind: the table's key still tells.
+        QFETCH(int, kind);
+        QFETCH(int, refused);
+        const ImportKind k = ImportKind(kind);
+        const auto line = [k](int receipt, int voucher) {
+            QStringList f = validFields(k, Periodo);
+            f[6] = QString::number(receipt);
+            if (k == Receipts)
+                f[11] = QString::number(voucher);
+            return joinLine(f);
+        };
+        QStringList lines;
+        for (int n = 1; n <= 5000; ++n)
+            lines.append(line(n, n));
+        lines.append(line(1, 9999));
+        ImportHost& h = *m_host;
+        h.writeInput(k, crlfFile(lines));
+        const ImportResult result = h.run(k);
+        QCOMPARE(result.status, ImportStatus::Finished);
+        QCOMPARE(result.refused, refused);
+        QCOMPARE(result.loaded, 5001 - refused);
+        QCOMPARE(h.count(QStringLiteral("TMPF947PCAB")), 1);
+        QCOMPARE(h.count(QStringLiteral("TMPF947PDET")), 5000);
+        if (k == Receipts)
+            QCOMPARE(h.count(QStringLiteral("TMPF947PDETCP")), 5001);
+    }
+
     void errorLines_data()
     {
         QTest::addColumn<QString>("line");
