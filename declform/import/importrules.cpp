@@ -5,11 +5,6 @@
 #include "vbformat.h"
 
 namespace {
-// From these dates of issue a series may begin with a letter, and electronic vouchers ("F"
-// invoices, "B" sales slips) may carry letters in positions 2 to 4.
-const QString AlphanumericFrom = QStringLiteral("20100719");
-const QString ElectronicFrom = QStringLiteral("20121201");
-
 bool isVoucherWithSeriesRules(const QString& type)
 {
     return type == QLatin1String("01") || type == QLatin1String("03") || type == QLatin1String("07") ||
@@ -199,64 +194,33 @@ bool isImportDate(const QString& text)
     return importDay(text).has_value();
 }
 
-QString dateKey(const QString& date)
-{
-    if (date.size() < 10)
-        return date.mid(6, 4) + date.mid(3, 2) + date.left(2);
-    const QChar key[8] = {date[6], date[7], date[8], date[9], date[3], date[4], date[0], date[1]};
-    return QString(key, 8);
-}
-
 namespace {
-// The same days as numbers yyyymmdd.
-constexpr int AlphanumericFromDay = 20100719;
-constexpr int ElectronicFromDay = 20121201;
+// From these dates of issue (yyyymmdd) a series may begin with a letter, and electronic vouchers
+// ("F" invoices, "B" sales slips) may carry letters in positions 2 to 4.
+constexpr int AlphanumericFrom = 20100719;
+constexpr int ElectronicFrom = 20121201;
+} // namespace
 
-template <typename Key>
-bool receiptSeriesRule(const QString& series, const Key& key, const Key& alphanumericFrom,
-                       const Key& electronicFrom)
+bool receiptSeriesAllowed(const QString& series, const ImportDay& day)
 {
     if (series.size() < 4)
         return false;
     const QChar first = firstOf(series);
-    if (key >= electronicFrom)
+    if (day.key() >= ElectronicFrom)
         return isElectronic(first) || !lettersInside(series);
-    if (key < alphanumericFrom)
+    if (day.key() < AlphanumericFrom)
         return isAsciiDigit(first);
     return (isAsciiLetter(first) || isAsciiDigit(first)) && !lettersInside(series);
 }
 
-template <typename Key>
-bool voucherSeriesRule(const QString& series, const QString& type, const Key& key,
-                       const Key& alphanumericFrom, const Key& electronicFrom)
+bool voucherSeriesAllowed(const QString& series, const QString& type, const ImportDay& day)
 {
     const QChar first = firstOf(series);
     const bool ruled = isVoucherWithSeriesRules(type);
-    if (key >= electronicFrom)
+    if (day.key() >= ElectronicFrom)
         return !ruled || isElectronic(first) || !lettersInside(series);
-    if (key >= alphanumericFrom)
+    if (day.key() >= AlphanumericFrom)
         return ruled ? (isAsciiLetter(first) || isAsciiDigit(first)) && !lettersInside(series)
                      : isAsciiDigit(first);
     return isAsciiDigit(first);
-}
-} // namespace
-
-bool receiptSeriesAllowed(const QString& series, const QString& key)
-{
-    return receiptSeriesRule(series, key, AlphanumericFrom, ElectronicFrom);
-}
-
-bool receiptSeriesAllowed(const QString& series, const ImportDay& day)
-{
-    return receiptSeriesRule(series, day.key(), AlphanumericFromDay, ElectronicFromDay);
-}
-
-bool voucherSeriesAllowed(const QString& series, const QString& type, const QString& key)
-{
-    return voucherSeriesRule(series, type, key, AlphanumericFrom, ElectronicFrom);
-}
-
-bool voucherSeriesAllowed(const QString& series, const QString& type, const ImportDay& day)
-{
-    return voucherSeriesRule(series, type, day.key(), AlphanumericFromDay, ElectronicFromDay);
 }

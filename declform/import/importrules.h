@@ -44,8 +44,6 @@ QDate importDate(const QString& text);
 bool isImportDate(const QString& text);
 /// "yyyy-mm-dd" of a date in the form above, as the database stores dates.
 QString isoImportDate(const QString& text);
-/// "yyyymmdd" of a date written "dd/mm/yyyy".
-QString dateKey(const QString& date);
 
 /// The parts of a date written "dd/mm/yyyy", read without going through the calendar's day count.
 struct ImportDay {
@@ -58,9 +56,7 @@ struct ImportDay {
 /// The parts of a date that isImportDate() accepts; nothing for any other text.
 std::optional<ImportDay> importDay(QStringView text);
 
-/// Whether a perception receipt's series may carry that date of issue (date key "yyyymmdd").
-bool receiptSeriesAllowed(const QString& series, const QString& dateKey);
+/// Whether a perception receipt's series may carry that date of issue.
 bool receiptSeriesAllowed(const QString& series, const ImportDay& day);
 /// Whether a payment voucher's series may carry that date of issue for that voucher type.
-bool voucherSeriesAllowed(const QString& series, const QString& type, const QString& dateKey);
 bool voucherSeriesAllowed(const QString& series, const QString& type, const ImportDay& day);
